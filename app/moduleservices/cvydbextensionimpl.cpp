@@ -577,14 +577,31 @@ double CVyDbExtensionImpl::GetMPolygonPerimeter(const OdDbMPolygon* polygon)
 
 namespace
 {
+// The bulge of a side as the contour takes it: one too large (or too damaged) to make a finite
+// circle of gives a straight side, as the perimeter measures it.
+double arcBulgeOf(const OdGePoint2d& start, const OdGePoint2d& end, double bulge)
+{
+  if (bulge == 0.0 || start.isEqualTo(end, OdGeTol(0.0)))
+    return bulge;
+  try {
+    const OdGeCircArc2d arc(start, end, bulge, true);
+    if (std::isfinite(arc.radius()) && std::isfinite(arc.center().x) && std::isfinite(arc.center().y))
+      return bulge;
+  } catch (const OdError&) {
+  }
+  return 0.0;
+}
+
 // The loop as a contour of the facet modeler; false when a vertex is refused.
 bool toContour(const OdDbPolyline& polyline, FacetModeler::Contour2D& contour)
 {
   contour.clear();
-  for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
-    OdGePoint2d point;
+  const unsigned int count = polyline.numVerts();
+  for (unsigned int i = 0; i < count; ++i) {
+    OdGePoint2d point, next;
     polyline.getPointAt(i, point);
-    if (contour.appendVertex(point, polyline.getBulgeAt(i)) != FacetModeler::erOk)
+    polyline.getPointAt((i + 1) % count, next);
+    if (contour.appendVertex(point, arcBulgeOf(point, next, polyline.getBulgeAt(i))) != FacetModeler::erOk)
       return false;
   }
   contour.setClosed(polyline.isClosed());
@@ -619,8 +636,13 @@ int CVyDbExtensionImpl::GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, co
       continue;
     double param = 0.0;
     OdGePoint2d nearest;
-    if (contour.nearestParam(query, param, &nearest) != FacetModeler::erOk)
+    // A loop the modeler cannot measure is no candidate; the others still are.
+    try {
+      if (contour.nearestParam(query, param, &nearest) != FacetModeler::erOk)
+        continue;
+    } catch (const OdError&) {
       continue;
+    }
     const double distance = nearest.distanceTo(query);
     if (distance < best) {
       best = distance;

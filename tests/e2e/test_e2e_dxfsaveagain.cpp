@@ -72,4 +72,49 @@ TEST_F(DxfSaveAgainTest, ASecondSaveHoldsWhatTheFirstDid)
   qsave(path);
   EXPECT_EQ(facts(path), first);
 }
+
+// A lineweight that is none of the weights (a layer's -203, a line's 51) and an entity of a kind
+// the program does not know whose layer name holds a 0 byte: the first save writes Default for the
+// layer and ByLayer for the line, and the second save holds what the first did, handle seed and
+// layers alike.
+TEST_F(DxfSaveAgainTest, DamagedLineweightsAndAKeptEntitysLayerNameHoldFromSaveToSave)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString path = file(QStringLiteral("damaged.dxf"));
+  ASSERT_EQ(noru::test::runEzdxf(
+              "import sys, ezdxf\n"
+              "d = ezdxf.new('R2000')\n"
+              "d.layers.add('WALLS', lineweight=211)\n"
+              "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS', 'lineweight': 50})\n"
+              "d.saveas(sys.argv[1])\n"
+              "t = open(sys.argv[1]).read()\n"
+              "t = t.replace('370\\n211\\n', '370\\n-203\\n', 1).replace('370\\n50\\n', '370\\n51\\n', 1)\n"
+              "i = t.index('  0\\nENDSEC\\n', t.index('ENTITIES'))\n"
+              "kept = '  0\\nNORU_UNKNOWN\\n100\\nAcDbEntity\\n  8\\n0\\0\\n100\\nAcDbNoruUnknown\\n "
+              "10\\n1.0\\n 20\\n2.0\\n 30\\n0.0\\n'\n"
+              "open(sys.argv[1], 'w').write(t[:i] + kept + t[i:])\n"
+              "print('ok')\n",
+              {path}),
+            QStringList{QStringLiteral("ok")});
+  auto facts = [&] {
+    return noru::test::runEzdxf("import sys, ezdxf\n"
+                                "d = ezdxf.readfile(sys.argv[1])\n"
+                                "print('HANDSEED', d.header.get('$HANDSEED'))\n"
+                                "print('layers', '|'.join(sorted(repr(l.dxf.name) for l in d.layers)))\n"
+                                "print('WALLS', d.layers.get('WALLS').dxf.lineweight)\n"
+                                "for e in d.modelspace():\n"
+                                "    print(e.dxftype(), e.dxf.lineweight if e.dxftype() == 'LINE' else '')\n",
+                                {path});
+  };
+  write(QStringLiteral("save.scr"), "_QSAVE\n_EXIT\n");
+  qsave(path);
+  const QStringList first = facts();
+  const QString said = first.join(QLatin1Char('\n'));
+  EXPECT_TRUE(first.contains(QStringLiteral("WALLS -3"))) << said.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("LINE -1"))) << said.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("layers '0'|'Defpoints'|'WALLS'"))) << said.toStdString();
+  qsave(path);
+  EXPECT_EQ(facts().join(QLatin1Char('\n')).toStdString(), said.toStdString());
+}
 } // namespace

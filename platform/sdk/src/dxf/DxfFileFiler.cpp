@@ -1406,6 +1406,13 @@ bool isFileCode(int code)
   return code >= 0 && code <= 1071 && OdDxfCode::_getType(code) != OdDxfCode::Unknown;
 }
 
+bool isLineWeight(std::int64_t weight)
+{
+  static const int weights[] = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
+                                50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  return std::find(std::begin(weights), std::end(weights), weight) != std::end(weights);
+}
+
 bool checkRawValue(int code, std::string& value)
 {
   switch (OdDxfCode::_getType(code)) {
@@ -2392,9 +2399,7 @@ bool notALineWeight(int code, const std::string& value)
       return false;
     weight = static_cast<std::int64_t>(d);
   }
-  static const int weights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35, 40,
-                                50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-  return std::find(std::begin(weights), std::end(weights), weight) == std::end(weights);
+  return !isLineWeight(weight);
 }
 } // namespace
 

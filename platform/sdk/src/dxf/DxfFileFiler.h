@@ -266,6 +266,9 @@ OdString decodeUnicodeEscapes(const OdString& text);
 // Whether a group of this code may stand in a file: a code of the format's ranges (0 to 1071,
 // those with a kind), not one of the codes only entity lists and requests use.
 bool isFileCode(int code);
+// Whether a value is one of the lineweights (ByLwDefault, ByBlock, ByLayer, 0 to 211 in hundredths
+// of a millimetre): any other, written back, makes other readers refuse the file.
+bool isLineWeight(std::int64_t weight);
 // Whether a kept value reads as its group code's kind says (a number, a handle, hexadecimal bytes);
 // integers written as reals ("1.0") become integers, so that every reader takes them.
 bool checkRawValue(int code, std::string& value);

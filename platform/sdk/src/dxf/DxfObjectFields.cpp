@@ -60,8 +60,7 @@ bool isR12(OdDbDxfFiler* f) { return f->dwgVersion() <= OdDb::kDHL_1009; }
 // A line weight of a file: one of the weights, or ByLayer for a value that is none.
 OdDb::LineWeight lineWeightOf(OdInt16 value)
 {
-  return value >= OdDb::kLnWtByLwDefault && value <= 211 ? static_cast<OdDb::LineWeight>(value)
-                                                         : OdDb::kLnWtByLayer;
+  return oddxf::isLineWeight(value) ? static_cast<OdDb::LineWeight>(value) : OdDb::kLnWtByLayer;
 }
 
 // Asked several times per object read: the reader's own filer is told by its exact class first.
@@ -70,6 +69,19 @@ oddxf::InFiler* fileIn(OdDbDxfFiler* f)
   if (f && typeid(*f) == typeid(oddxf::InFiler))
     return static_cast<oddxf::InFiler*>(f);
   return dynamic_cast<oddxf::InFiler*>(f);
+}
+
+// The line weight group read: a value that is none of the weights would be written back as it
+// came, and other readers refuse the file; it gives way to the fallback, and the reader says so.
+OdDb::LineWeight readLineWeight(OdDbDxfFiler* f, OdDb::LineWeight fallback, const wchar_t* fallbackName)
+{
+  const OdInt16 value = f->rdInt16();
+  if (oddxf::isLineWeight(value))
+    return static_cast<OdDb::LineWeight>(value);
+  if (oddxf::InFiler* in = fileIn(f))
+    in->note(OdString(L"the lineweight ") + OdString(std::to_string(value)) +
+             L" is none of the lineweights; " + fallbackName + L" is taken");
+  return fallback;
 }
 
 // A subclass marker of the class's own (a literal): the reader's filer compares it as it stands,
@@ -674,7 +686,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
     case 370:
-      m_lineWeight = lineWeightOf(pFiler->rdInt16());
+      m_lineWeight = readLineWeight(pFiler, OdDb::kLnWtByLayer, L"ByLayer");
       break;
     case 48:
       m_linetypeScale = pFiler->rdDouble();
@@ -1260,7 +1272,7 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_plottable = pFiler->rdBool();
       break;
     case 370:
-      m_lineWeight = lineWeightOf(pFiler->rdInt16());
+      m_lineWeight = readLineWeight(pFiler, OdDb::kLnWtByLwDefault, L"Default");
       break;
     default:
       break;
@@ -2345,9 +2357,13 @@ OdCmColor rawColor(const OdDbRawDxfGroups& groups, std::pair<std::size_t, std::s
   return color;
 }
 
+// A name the kept groups give, read as the reader reads any name: caret codes undone. A 0 byte the
+// file gave goes out as "^@"; read so, the next read names the same record the first did.
+OdString keptName(const std::string& group) { return oddxf::decodeText(group, true, CP_UNDEFINED, true); }
+
 bool sameName(const std::string& group, const OdString& name)
 {
-  return oddxf::decodeUnicodeEscapes(OdString(group)).iCompare(name) == 0;
+  return oddxf::decodeUnicodeEscapes(keptName(group)).iCompare(name) == 0;
 }
 } // namespace
 
@@ -2363,10 +2379,10 @@ OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
     const auto& g = kept[k];
     std::int64_t v = 0;
     if (g.first == 8) {
-      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, OdString(g.second));
+      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, keptName(g.second));
       layerNamed = true;
     } else if (g.first == 6) {
-      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, OdString(g.second));
+      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, keptName(g.second));
       if (!lt.isNull())
         m_linetypeId = lt;
     } else if (g.first == 370 && rawInt(g.second, v) && v >= -32768 && v <= 32767) {

@@ -237,8 +237,8 @@ TEST_F(MPolygonPdfTest, ADamagedPolygonIsMeasuredByTheLoopsItHolds)
 TEST_F(MPolygonPdfTest, ABulgeNoCircleCanBeMadeOfIsMeasuredAsAStraightSide)
 {
   // Two vertices (0, 0) and (3, 0), the first with a bulge a damaged file gives as no number or
-  // as one too small to make a circle of.
-  for (const char* bulge : {"nan", "1.4e-319"}) {
+  // as one too small or too large to make a circle of.
+  for (const char* bulge : {"nan", "1.4e-319", "1e308", "-1e308"}) {
     SCOPED_TRACE(bulge);
     const std::vector<std::pair<int, const char*>> groups = {
       {100, "AcDbMPolygon"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {2, "SOLID"}, {91, "1"},

@@ -4,6 +4,9 @@
 #include <random>
 
 #include "DbDxfIo.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
+#include "DbLine.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
 #include "dxftestsupport.h"
@@ -18,6 +21,15 @@ protected:
   // A few thousand seeded mutations of the fixtures (see SeededMutationsNeverCrash).
   void seededMutations(std::uint32_t seed);
 };
+
+// The repairs of the last read, a line each.
+std::string repairsSaid(OdDbDatabase* db)
+{
+  std::string said;
+  for (const OdString& line : oddbDxfReadRepairs(db))
+    said += line.toUtf8() + "\n";
+  return said;
+}
 
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
 {
@@ -399,6 +411,76 @@ TEST_F(DxfBadInputTest, AShapeFilesStyleReadsWithoutANameAndOtherRecordsNeedOne)
   }
 }
 
+// A lineweight a file gives that is none of the weights would be written back as it came, which
+// other readers refuse: the layer takes Default, the entity ByLayer, and the reader says so; a
+// valid weight stays. Text and binary files alike.
+TEST_F(DxfBadInputTest, ALineweightThatIsNoneOfTheWeightsTakesTheDefault)
+{
+  const std::string text = fixture("r2018.dxf");
+  const std::string binary = fixture("r2018_binary.dxf");
+  static const char kBinaryLayer[] =
+    "AcDbLayerTableRecord\0\x02\0WALLS\0F\0\0\0>\0\x01\0\x06\0Continuous\0r\x01";
+  const std::string binaryLayer(kBinaryLayer, sizeof kBinaryLayer - 1);
+  auto layerWeight = [&](const char* weight) {
+    return replaceFirst(text, "WALLS\n 70\n0\n 62\n1\n  6\nContinuous\n370\n-3\n",
+                        std::string("WALLS\n 70\n0\n 62\n1\n  6\nContinuous\n370\n") + weight + "\n");
+  };
+  auto lineWeight = [&](const char* weight) {
+    return replaceFirst(text, "WALLS\n100\nAcDbLine\n",
+                        std::string("WALLS\n370\n") + weight + "\n100\nAcDbLine\n");
+  };
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    OdDb::LineWeight layer, line;
+    const char* repair; // null for none
+  };
+  const Case cases[] = {
+    {"a layer's weight below all", layerWeight("-203"), OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer,
+     "the lineweight -203 is none of the lineweights; Default is taken"},
+    {"a layer's weight between two", layerWeight("1"), OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer,
+     "the lineweight 1 is none of the lineweights; Default is taken"},
+    {"a layer's valid weight", layerWeight("211"), OdDb::kLnWt211, OdDb::kLnWtByLayer, nullptr},
+    {"a binary layer's weight below all",
+     replaceFirst(binary, binaryLayer + "\xfd\xff", binaryLayer + "\x35\xff"), OdDb::kLnWtByLwDefault,
+     OdDb::kLnWtByLayer, "the lineweight -203 is none of the lineweights; Default is taken"},
+    {"an entity's weight past all", lineWeight("212"), OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer,
+     "the lineweight 212 is none of the lineweights; ByLayer is taken"},
+    {"an entity's weight between two", lineWeight("51"), OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer,
+     "the lineweight 51 is none of the lineweights; ByLayer is taken"},
+    {"an entity's valid weight", lineWeight("50"), OdDb::kLnWtByLwDefault, OdDb::kLnWt050, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr db = newDrawing();
+    ASSERT_NO_THROW(readDxf(db, c.bytes));
+    const std::string said = repairsSaid(db);
+    if (c.repair)
+      EXPECT_NE(said.find(c.repair), std::string::npos) << said;
+    else
+      EXPECT_EQ(said.find("lineweight"), std::string::npos) << said;
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject();
+    OdDbLayerTableRecordPtr walls = layers->getAt(L"WALLS").safeOpenObject();
+    EXPECT_EQ(walls->lineWeight(), c.layer);
+    OdDbBlockTableRecordPtr model = db->getModelSpaceId().safeOpenObject();
+    OdDbEntityPtr line;
+    for (OdDbObjectIteratorPtr it = model->newIterator(); line.isNull() && !it->done(); it->step()) {
+      OdDbEntityPtr entity = it->entity();
+      if (entity->isKindOf(OdDbLine::desc()))
+        line = entity;
+    }
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(line->lineWeight(), c.line);
+    // Written back, it reads with nothing more to mend.
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    OdDbDatabasePtr again = newDrawing();
+    ASSERT_NO_THROW(readDxf(again, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(again).empty());
+    EXPECT_EQ(writeDxf(again, OdDb::kDHL_1032), written);
+  }
+}
+
 // Mend, report, refuse: each fault of a form other writers use is read with no refusal. A group
 // the drawing cannot keep is left out and named among the repairs, never among the losses; what
 // recovery leaves out of the drawing is among both.
@@ -447,9 +529,7 @@ TEST_F(DxfBadInputTest, MendsAreRepairsAndOnlyWhatIsLeftOutIsALoss)
       ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
     else
       ASSERT_NO_THROW(db->readFile(stream));
-    std::string said;
-    for (const OdString& line : oddbDxfReadRepairs(db))
-      said += line.toUtf8() + "\n";
+    const std::string said = repairsSaid(db);
     if (c.repair)
       EXPECT_NE(said.find(c.repair), std::string::npos) << said;
     else

@@ -1194,3 +1194,21 @@ TEST_F(DxfRoundTripTest, AMultiLineAttributeKeepsItsEmbeddedTextWhileUnchanged)
   const std::vector<std::string> facts = checkWithEzdxf(written);
   EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(problems(facts));
 }
+
+// An entity of an unknown kind kept raw whose layer group holds a 0 byte: written in caret form
+// ("^@"), the next read must name the same layer as the first, so that no save makes a layer (and
+// takes a handle) the one before did not.
+TEST_F(DxfRoundTripTest, AKeptEntitysLayerNameWithA0ByteNamesTheSameLayerFromSaveToSave)
+{
+  const std::string source =
+    std::string("  0\nSECTION\n  2\nENTITIES\n  0\nNORU_UNKNOWN\n  5\n2F\n100\nAcDbEntity\n"
+                "  8\n0\0\n100\nAcDbNoruUnknown\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"
+                "  0\nENDSEC\n  0\nEOF\n",
+                std::size_t(134));
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, source));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
