@@ -610,8 +610,8 @@ private:
     // Names the reader resolves before it takes the entity (null: none).
     MissingName* layer = nullptr;
     MissingName* linetype = nullptr;
-    // Whether the reader looks into the object as it takes it (a reference, or kept groups it
-    // checks): only then is the object asked for ahead.
+    // Whether the reader looks into the object as it takes it (a reference, kept groups it
+    // checks, a name the drawing lacks): only then is the object asked for ahead.
     bool looked = true;
   };
   struct Pending
@@ -1497,7 +1497,8 @@ private:
               seqEnd = l.objectEnd(end);
               seqHandle = l.keptHandleOf(end + 1, seqEnd);
             }
-            const bool looked = traits.blockReference || traits.raw || (traits.kept && !checked);
+            const bool looked =
+              traits.blockReference || traits.raw || (traits.kept && !checked) || m_layer || m_linetype;
             s.read.push_back(Ready{j, end, std::move(ent), handle, paper, ref.names > 0, whole, checked, ref, seqEnd,
                                    seqHandle, type, m_layer, m_linetype, looked});
             s.published.store(s.read.size(), std::memory_order_release);
