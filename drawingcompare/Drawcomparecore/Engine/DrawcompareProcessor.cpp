@@ -84,28 +84,22 @@ CDrawcompareProcessor::~CDrawcompareProcessor()
   currentTraits = referenceTraits = nullptr;
 }
 
-const std::set<OdRxClass*>* CDrawcompareProcessor::GetUncomparableEntitiesSet()
+std::set<OdRxClass*> CDrawcompareProcessor::GetUncomparableEntitiesSet()
 {
-  static const std::set<OdRxClass*> classes = [] {
-    std::set<OdRxClass*> s;
-    for (const Uncomparable& u : kUncomparable)
-      if (OdRxClass* cls = u.cls())
-        s.insert(cls);
-    return s;
-  }();
-  return &classes;
+  std::set<OdRxClass*> classes;
+  for (const Uncomparable& u : kUncomparable)
+    if (OdRxClass* cls = u.cls())
+      classes.insert(cls);
+  return classes;
 }
 
-const std::map<OdRxClass*, OdString>* CDrawcompareProcessor::GetUncomparableEntitiesMap()
+std::map<OdRxClass*, OdString> CDrawcompareProcessor::GetUncomparableEntitiesMap()
 {
-  static const std::map<OdRxClass*, OdString> names = [] {
-    std::map<OdRxClass*, OdString> m;
-    for (const Uncomparable& u : kUncomparable)
-      if (OdRxClass* cls = u.cls())
-        m[cls] = translate(u.name);
-    return m;
-  }();
-  return &names;
+  std::map<OdRxClass*, OdString> names;
+  for (const Uncomparable& u : kUncomparable)
+    if (OdRxClass* cls = u.cls())
+      names[cls] = translate(u.name);
+  return names;
 }
 
 bool CDrawcompareProcessor::RunComparison(const CDrawcompareOptions& request)
@@ -292,16 +286,16 @@ void CDrawcompareProcessor::ReportUncomparableEntities(std::vector<OdString>& li
   std::set<OdRxClass*> found;
   for (OdDbDatabase* db : {sourceDatabase.get(), referenceDatabase.get()})
     forEachComparedBlockEntity(db, [&found](OdDbEntity* entity) { found.insert(entity->isA()); });
-  const std::map<OdRxClass*, OdString>* names = GetUncomparableEntitiesMap();
+  const std::map<OdRxClass*, OdString> names = GetUncomparableEntitiesMap();
   std::set<OdRxClass*> matched;
   for (OdRxClass* cls : found)
-    for (const auto& entry : *names)
+    for (const auto& entry : names)
       if (cls == entry.first || (cls && cls->isDerivedFrom(entry.first)))
         matched.insert(entry.first);
   // In the table's order, each once.
   for (const Uncomparable& u : kUncomparable) {
-    const auto name = names->find(u.cls());
-    if (name != names->end() && matched.count(name->first))
+    const auto name = names.find(u.cls());
+    if (name != names.end() && matched.count(name->first))
       list.push_back(name->second);
   }
   CVyExternalImplementation* host = Host();

@@ -74,9 +74,11 @@ public:
   bool IsPrimitiveDuplicated(const Drawcompare::DbData* data, bool) const;
   bool IsPrimitiveDuplicated(const Drawcompare::GeData* data, bool) const;
 
-  // The classes that cannot be compared, and with their display names (translated at first use).
-  static const std::set<OdRxClass*>* GetUncomparableEntitiesSet();
-  static const std::map<OdRxClass*, OdString>* GetUncomparableEntitiesMap();
+  // The classes that cannot be compared, and with their display names, as registered now: a class
+  // object kept from an earlier start of the SDK may stand at the address of one a line derives
+  // from, and every line would be left out.
+  static std::set<OdRxClass*> GetUncomparableEntitiesSet();
+  static std::map<OdRxClass*, OdString> GetUncomparableEntitiesMap();
 
 private:
   static CVyExternalImplementation* Host();

@@ -27,7 +27,6 @@ int CDrawcompareProcessor::CreateResult()
   if (resultValid && !exporting)
     return kDone;
   CVyExternalImplementation* host = Host();
-  GetUncomparableEntitiesSet();
   host->ProgressorSetDefaultProgressLabel(host->getTranslate(OdString(L"Analyzing results...")));
   const int n = Drawcompare::GetMaxThreadCount();
   std::vector<std::unique_ptr<ResultChain>> chains;

@@ -44,7 +44,7 @@ int CDrawcompareProcessor::Simplify()
   if (comparisonValid)
     return kDone;
   CVyExternalImplementation* host = Host();
-  const std::set<OdRxClass*>* ignored = GetUncomparableEntitiesSet();
+  const std::set<OdRxClass*> ignored = GetUncomparableEntitiesSet();
   const OdGePlane plane;
   const int n = Drawcompare::GetMaxThreadCount();
   OdSmartPtr<OdDbDatabase> drawings[2] = {sourceDatabase, referenceDatabase};
@@ -66,7 +66,7 @@ int CDrawcompareProcessor::Simplify()
     for (int i = 0; i < n; ++i) {
       auto chain = std::make_unique<WorkerChain>();
       chain->vectorizer.SetIgnoreHatch(options.ignoreHatch);
-      chain->vectorizer.SetIgnoredEntities(ignored);
+      chain->vectorizer.SetIgnoredEntities(&ignored);
       chain->collector.SetTextIgnored(options.ignoreText);
       chain->vectorizer.SetContext(&chain->context);
       chain->xform.setTransform(OdGeMatrix3d::worldToPlane(plane));

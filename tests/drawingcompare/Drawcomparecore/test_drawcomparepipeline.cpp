@@ -457,5 +457,24 @@ TEST_F(Pipeline, AnErrorThatIsNotTheSdksFailsTheRun)
   EXPECT_EQ(throwing.messages[0].first, std::wstring(L"Failed to compare drawings"));
   engine()->setExternalImplementation(&host);
 }
+
+// Each start of the SDK makes its class objects anew. The classes left out of a comparison are
+// those registered now: one kept from an earlier start may since stand at the address of a class
+// a line derives from, and every line of both drawings was left out.
+class UncomparableClasses : public DbTest
+{};
+
+TEST_F(UncomparableClasses, AreTheOnesRegisteredNowAfterTheSdkStartsAgain)
+{
+  const std::set<OdRxClass*> first = CDrawcompareProcessor::GetUncomparableEntitiesSet();
+  EXPECT_EQ(first.count(OdDbRasterImage::desc()), 1u);
+  TearDownTestSuite();
+  SetUpTestSuite();
+  const std::set<OdRxClass*> again = CDrawcompareProcessor::GetUncomparableEntitiesSet();
+  EXPECT_EQ(again.size(), first.size());
+  EXPECT_EQ(again.count(OdDbRasterImage::desc()), 1u);
+  for (OdRxClass* cls = OdDbLine::desc(); cls; cls = cls->myParent())
+    EXPECT_EQ(again.count(cls), 0u);
+}
 } // namespace
 } // namespace noru::test::drawcompare

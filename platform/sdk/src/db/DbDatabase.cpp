@@ -202,22 +202,25 @@ namespace
 // Objects fewer than this go on the calling thread alone.
 constexpr std::size_t kParallelDrop = 20000;
 
-// Classes whose objects hold nothing but their own values: dropping one touches no other.
-bool dropsAlone(const OdRxClass* cls)
+// Classes whose objects hold nothing but their own values: dropping one touches no other. Taken
+// at each drop, as each start of the SDK makes its class objects anew.
+using AloneClasses = std::array<const OdRxClass*, 22>;
+AloneClasses aloneClasses()
 {
-  static const OdRxClass* const classes[] = {OdDbLine::desc(),  OdDbCircle::desc(),   OdDbArc::desc(),
-                                             OdDbPoint::desc(), OdDbPolyline::desc(), OdDbEllipse::desc(),
-                                             OdDbSolid::desc(), OdDbTrace::desc(),    OdDbFace::desc(),
-                                             // Their names, groups and the ids they hold are their own too.
-                                             OdDbText::desc(), OdDbAttribute::desc(), OdDbMText::desc(),
-                                             OdDbHatch::desc(), OdDbBlockReference::desc(),
-                                             OdDbRotatedDimension::desc(), OdDbAlignedDimension::desc(),
-                                             OdDb2LineAngularDimension::desc(), OdDb3PointAngularDimension::desc(),
-                                             OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(),
-                                             OdDbOrdinateDimension::desc(),
-                                             // A block's entities are ids in its list: a plan has
-                                             // thousands of blocks (a dimension's picture is one).
-                                             OdDbBlockTableRecord::desc()};
+  return {OdDbLine::desc(), OdDbCircle::desc(), OdDbArc::desc(), OdDbPoint::desc(), OdDbPolyline::desc(),
+          OdDbEllipse::desc(), OdDbSolid::desc(), OdDbTrace::desc(), OdDbFace::desc(),
+          // Their names, groups and the ids they hold are their own too.
+          OdDbText::desc(), OdDbAttribute::desc(), OdDbMText::desc(), OdDbHatch::desc(),
+          OdDbBlockReference::desc(), OdDbRotatedDimension::desc(), OdDbAlignedDimension::desc(),
+          OdDb2LineAngularDimension::desc(), OdDb3PointAngularDimension::desc(),
+          OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(), OdDbOrdinateDimension::desc(),
+          // A block's entities are ids in its list: a plan has thousands of blocks (a
+          // dimension's picture is one).
+          OdDbBlockTableRecord::desc()};
+}
+
+bool dropsAlone(const OdRxClass* cls, const AloneClasses& classes)
+{
   for (const OdRxClass* c : classes)
     if (c == cls)
       return true;
@@ -255,9 +258,11 @@ void OdDbDatabaseImpl::dropAllObjects()
     impl->m_handle = OdDbHandle();
     impl->m_openMode = OdDb::kNotOpen;
   };
+  const AloneClasses plain = aloneClasses();
   auto alone = [&](OdDbObject* obj) {
     const OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
-    return impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode && dropsAlone(obj->isA());
+    return impl->m_refs.load() == 1 && impl->reactors().empty() && !impl->m_gsNode &&
+           dropsAlone(obj->isA(), plain);
   };
   // As many threads as a large read makes objects on.
   const std::size_t threads = std::min<std::size_t>(12, std::max(1u, std::thread::hardware_concurrency()));
@@ -268,12 +273,15 @@ void OdDbDatabaseImpl::dropAllObjects()
     const std::size_t pieces = objects.size() < kParallelDrop ? 1 : threads;
     std::vector<std::vector<OdDbObject*>> rest(pieces);
     onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-      objects.forEachKeyOfPart(k, pieces, [&](OdUInt64, OdDbObject* obj) {
-        if (!alone(obj)) {
-          detach(OdDbObjectImpl::of(obj));
-          rest[k].push_back(obj);
-        }
-      }, true);
+      objects.forEachKeyOfPart(
+        k, pieces,
+        [&](OdUInt64, OdDbObject* obj) {
+          if (!alone(obj)) {
+            detach(OdDbObjectImpl::of(obj));
+            rest[k].push_back(obj);
+          }
+        },
+        true);
     });
     for (const std::vector<OdDbObject*>& part : rest)
       for (OdDbObject* obj : part)
