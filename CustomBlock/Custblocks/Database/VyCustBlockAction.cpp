@@ -65,6 +65,46 @@ bool filesDistanceType(const CVyDbCustBlockGraph* graph)
   return major > 0 || (major == 0 && minor >= 7);
 }
 
+// The angle within one turn, [0, 2 pi): fmod is exact, where x - 2 pi floor(x / 2 pi) leaves
+// nothing of a large angle (or a negative one).
+double withinTurn(double angle)
+{
+  double rest = std::fmod(angle, kTwoPi);
+  if (rest < 0)
+    rest += kTwoPi;
+  // A tiny negative rest rounds up to a whole turn; no negative zero either.
+  return rest >= kTwoPi || rest == 0 ? 0.0 : rest;
+}
+
+// From version 0.7 the distance type rides on the angle offset as whole turns (0 to 2).
+double packedAngle(double angle, OdInt32 type)
+{
+  const double rest = withinTurn(angle);
+  if (type < CVyCustBlockAction::kDistanceXY || type > CVyCustBlockAction::kDistanceY)
+    return rest;
+  const double turns = type * kTwoPi;
+  const double packed = rest + turns;
+  // A rest just under a turn may round up to the next one, which would read as the next type.
+  return packed - turns >= kTwoPi ? std::nextafter(packed, 0.0) : packed;
+}
+
+// The type and angle a packed value holds: what packs again to the same value.
+void unpackAngle(double packed, OdInt32& type, double& angle)
+{
+  for (OdInt32 turns = CVyCustBlockAction::kDistanceY; turns >= CVyCustBlockAction::kDistanceXY; --turns) {
+    // Exact for these few turns: the whole turns are exact and the difference within a factor of two.
+    const double rest = packed - turns * kTwoPi;
+    if (rest >= 0 && rest < kTwoPi) {
+      type = turns;
+      angle = rest;
+      return;
+    }
+  }
+  // Only the three known types are taken; anything else is the whole offset.
+  type = CVyCustBlockAction::kDistanceXY;
+  angle = withinTurn(packed);
+}
+
 // Which of the points lie in the frame; every point in it means the whole entity (no list).
 CVyIntArray insideFrame(const FacetModeler::Contour2D& frame, const OdGePoint3dArray& points)
 {
@@ -360,12 +400,8 @@ OdResult CVyCustBlockAction::dwgInFields(OdDbDwgFiler* filer, CVyDbCustBlockGrap
   } else if (d.m_modifier == kAngleOffsetModifier) {
     double angle = filer->rdDouble();
     d.m_distanceType = kDistanceXY;
-    if (filesDistanceType(graph) && std::isfinite(angle)) {
-      const double turns = std::floor(angle / kTwoPi);
-      // Only the three known types are taken; anything else is the whole offset.
-      d.m_distanceType = (turns >= 0 && turns <= 2) ? static_cast<OdInt32>(turns) : kDistanceXY;
-      angle -= turns * kTwoPi;
-    }
+    if (filesDistanceType(graph) && std::isfinite(angle))
+      unpackAngle(angle, d.m_distanceType, angle);
     d.m_angleOffset = angle;
     d.m_currentAngleOffset = angle;
     d.m_multiplier = filer->rdDouble();
@@ -433,10 +469,8 @@ void CVyCustBlockAction::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockG
     filer->wrVector3d(d.m_baseOffset);
     filer->wrBool(d.m_independent);
   } else if (d.m_modifier == kAngleOffsetModifier) {
-    double angle = d.m_angleOffset - kTwoPi * std::floor(d.m_angleOffset / kTwoPi);
-    if (filesDistanceType(graph))
-      angle += d.m_distanceType * kTwoPi;
-    filer->wrDouble(angle);
+    filer->wrDouble(filesDistanceType(graph) ? packedAngle(d.m_angleOffset, d.m_distanceType)
+                                             : withinTurn(d.m_angleOffset));
     filer->wrDouble(d.m_multiplier);
   }
   filer->wrInt32(static_cast<OdInt32>(d.m_sets.size()));

@@ -599,6 +599,48 @@ TEST_F(ActionTest, TheAngleOffsetCarriesTheDistanceTypeFromVersion07)
   }
 }
 
+// Any angle a record gives files as it reads back, keeping its distance type: a large or
+// negative one lost its turns to cancellation, and one just under a turn read as the next type.
+TEST_F(ActionTest, AnyAngleOffsetFilesAsItReadsBackWithItsDistanceType)
+{
+  const double turn = 2 * kPi;
+  const struct
+  {
+    double angle;
+    CVyCustBlockAction::DistanceType type;
+  } rows[] = {
+    {1.97e57, CVyCustBlockAction::kDistanceXY},
+    {-1e20, CVyCustBlockAction::kDistanceX},
+    {-2.5, CVyCustBlockAction::kDistanceY},
+    {std::nextafter(turn, 0.0), CVyCustBlockAction::kDistanceXY},
+    {std::nextafter(turn, 0.0), CVyCustBlockAction::kDistanceX},
+    {std::nextafter(turn, 0.0), CVyCustBlockAction::kDistanceY},
+    {-1e-300, CVyCustBlockAction::kDistanceY},
+    {4.9e-324, CVyCustBlockAction::kDistanceX},
+    {-0.0, CVyCustBlockAction::kDistanceXY},
+  };
+  for (int minor : {6, 7})
+    for (const auto& row : rows) {
+      CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+      graph->GetImpl()->m_minor = minor;
+      CVyCustBlockMoveActionPtr move = CVyCustBlockMoveAction::createObject();
+      graph->AppendNode(move);
+      move->SetAngleOffsetAndDistanceMultiplier(2.5, row.angle, row.type);
+      const std::string once = bytesOf(move, graph);
+      CVyCustBlockMoveActionPtr back = CVyCustBlockMoveAction::createObject();
+      ASSERT_EQ(readInto(back, once, graph), eOk);
+      EXPECT_EQ(bytesOf(back, graph), once) << row.angle << " 0." << minor;
+      double angle = -1;
+      CVyCustBlockAction::DistanceType type = CVyCustBlockAction::kDistanceXY;
+      ASSERT_TRUE(back->HasAngleOffsetAndDistanceMultiplier(nullptr, &angle, &type));
+      EXPECT_GE(angle, 0.0) << row.angle;
+      EXPECT_LT(angle, turn) << row.angle;
+      EXPECT_FALSE(std::signbit(angle)) << row.angle;
+      if (minor == 7)
+        EXPECT_EQ(type, row.type) << row.angle;
+    }
+}
+
 TEST_F(ActionTest, EveryKindComesBackFromItsRecord)
 {
   CVyDbCustBlockGraphPtr graph = residentGraph(db);
