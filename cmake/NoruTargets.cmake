@@ -212,6 +212,18 @@ endfunction()
 # tests named <name>.1 ... <name>.n, each running every n-th of its cases (GoogleTest's sharding),
 # so that its cases too share the cores.
 set(NORU_RUN_ON_OWN_X ${CMAKE_CURRENT_LIST_DIR}/run-on-own-x)
+# A program that tests start (a fake of an outside program, a probe, a second process): built into
+# the tests' helper folder, apart from the program. PRIVATE_OF as for tests.
+function(noru_add_test_helper name)
+  cmake_parse_arguments(H "" "" "SOURCES;LIBS;PRIVATE_OF" ${ARGN})
+  add_executable(${name} ${H_SOURCES})
+  target_link_libraries(${name} PRIVATE ${H_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NORU_TEST_HELPER_DIR})
+  foreach(area ${H_PRIVATE_OF})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${area},NORU_PRIVATE_INCLUDE_DIR>)
+  endforeach()
+endfunction()
+
 function(noru_add_gtest name)
   cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS;DEPENDS;PRIVATE_OF" ${ARGN})
   add_executable(${name} ${T_SOURCES})

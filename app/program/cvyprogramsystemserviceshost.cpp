@@ -3,6 +3,8 @@
 #include "program/cvybatchrun.h"
 #include "program/cvydlgplotpreview.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <QFileInfo>
@@ -349,6 +351,43 @@ CVyActionMacroManager* CVyProgramSystemServicesHost::GetActionMacroManager() con
   return m_actionMacros.get();
 }
 
+namespace
+{
+// The hub's steps that this program leaves empty on purpose: the areas they set up belong to
+// outside libraries whose stand-ins start themselves (render base, plotting, file dialogs, fonts,
+// geometry), or to settings the customisation's files bring. They run without a trace; any other
+// step without a case here is a forgotten wiring and says so in the log.
+constexpr CVyHubStep kStepsWithNothingToDo[] = {
+  CVyHubStep::InitializeVyRenderBase,      CVyHubStep::UninitializeVyRenderBase,
+  CVyHubStep::RegisterVariables,           CVyHubStep::RegisterEditingClasses,
+  CVyHubStep::UnregisterEditingClasses,    CVyHubStep::AttachLayoutPaperPE,
+  CVyHubStep::RegisterViewClasses,         CVyHubStep::UnregisterViewClasses,
+  CVyHubStep::ReplaceViewProtocolExtensions, CVyHubStep::RestoreViewProtocolExtensions,
+  CVyHubStep::RegisterPreviewClasses,      CVyHubStep::UnregisterPreviewClasses,
+  CVyHubStep::StartNetworking,             CVyHubStep::InitVLAPILoader,
+  CVyHubStep::UninitVLAPILoader,           CVyHubStep::CheckSystemLanguage,
+  CVyHubStep::SaveSystemLanguage,          CVyHubStep::CreateUnknownCommandRecorder,
+  CVyHubStep::InitVLR,                     CVyHubStep::InitPlot,
+  CVyHubStep::UninitPlot,                  CVyHubStep::PlotSettingsShutdown,
+  CVyHubStep::CreateFileDialog,            CVyHubStep::DestroyFileDialog,
+  CVyHubStep::SetPreviewDialog,            CVyHubStep::CreateObjectManager,
+  CVyHubStep::InitGiXForm,                 CVyHubStep::CreateGeomUtils,
+  CVyHubStep::DestroyGeometryServices,     CVyHubStep::LoadBigFontCodepages,
+  CVyHubStep::AttachGripUpdateReactor,     CVyHubStep::CreateMouseHookCommand,
+  CVyHubStep::InitOverrideHandlers,        CVyHubStep::UninitOverrideHandlers,
+  CVyHubStep::LoadDocumentWindowSettings,  CVyHubStep::SaveDocumentWindowSettings,
+  CVyHubStep::MainWindowLayoutsFromWorkspace, CVyHubStep::LoadToolBarLayout,
+  CVyHubStep::UnloadFormats,               CVyHubStep::CloseCloudBrowser,
+  CVyHubStep::RasterImageCacheShutdown,
+};
+
+bool VyHasNothingToDo(CVyHubStep step)
+{
+  return std::find(std::begin(kStepsWithNothingToDo), std::end(kStepsWithNothingToDo), step) !=
+         std::end(kStepsWithNothingToDo);
+}
+} // namespace
+
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {
   bool handled = true;
@@ -588,10 +627,9 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     CVyMouseHookCommand::Destroy();
     break;
   default:
-    // The document windows' settings, the menus, toolbars and saved layouts of the main window
-    // come with the customisation's files; until then there is nothing to load or save.
     handled = false;
-    VyNoHostInstalled((std::string("hub step ") + CVyHubStepName(step)).c_str());
+    if (!VyHasNothingToDo(step))
+      VyNoHostInstalled((std::string("hub step ") + CVyHubStepName(step)).c_str());
     break;
   }
   if (handled)

@@ -109,9 +109,25 @@ TEST_F(ProgramRunTest, EverySeamHoldsTheProgramsImplementation)
   const int shutDown = log.indexOf(QStringLiteral("Seam hub step UnregisterDocumentClasses: "));
   EXPECT_LT(running, loop);
   EXPECT_GT(shutDown, stopped);
-  // Defaults that the program leaves in place on purpose still leave their trace; the graphics
-  // driver is the program's own.
+  // The graphics driver is the program's own.
   EXPECT_FALSE(log.contains(QStringLiteral("no host installed for CVyGraphicsDriver"))) << log.toStdString();
+}
+
+// The line that flags a forgotten wiring is kept for one: a clean start and end of the shipped
+// program, which has none, writes it nowhere, and nothing reaches standard error.
+TEST_F(ProgramRunTest, ACleanStartWritesNoWarning)
+{
+  write(QStringLiteral("quit.scr"), "_QUIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("quit.scr")});
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_EQ(result.err, QString());
+  const QString session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  const QString log = read(session + QStringLiteral("/log.txt"));
+  ASSERT_FALSE(log.isEmpty());
+  for (const QString& line : log.split(QStringLiteral("\r\n")))
+    EXPECT_FALSE(line.contains(QLatin1String("no host installed"))) << line.toStdString();
 }
 } // namespace
 

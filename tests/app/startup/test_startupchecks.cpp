@@ -75,7 +75,7 @@ protected:
     return UnprivilegedProcess::run(helper(), {QStringLiteral("--config")}, environment);
   }
 
-  static QString helper() { return noru::test::binDir() + QStringLiteral("/startup_writecheck_helper"); }
+  static QString helper() { return noru::test::testHelperDir() + QStringLiteral("/startup_writecheck_helper"); }
 
 private:
   QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/noru-writecheck-XXXXXX")};

@@ -34,7 +34,7 @@ std::pair<unsigned int, int> probe(const QString& locale)
   environment.insert(QStringLiteral("LC_ALL"), locale);
   environment.insert(QStringLiteral("LANG"), locale);
   process.setProcessEnvironment(environment);
-  process.start(noru::test::binDir() + QStringLiteral("/paths_codepage_probe"), QStringList());
+  process.start(noru::test::testHelperDir() + QStringLiteral("/paths_codepage_probe"), QStringList());
   if (!process.waitForFinished(30000) || process.exitCode() != 0)
     return {0, -1};
   const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char(' '));

@@ -176,7 +176,7 @@ protected:
                      &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     if (program.isEmpty())
-      process.start(noru::test::binDir() + QStringLiteral("/single_instance_sender"),
+      process.start(noru::test::testHelperDir() + QStringLiteral("/single_instance_sender"),
                     QStringList{QString::fromLatin1(CVyApplication::kInstanceName)} + arguments);
     else
       process.start(program, arguments);
