@@ -6,7 +6,8 @@ header used by another render area or by the program, a program area used by ren
 render area's tests linking a higher render library. For the plug-in modules (their areas.txt):
 an upward include inside a module, a bare include of another folder's header, a widget header
 below the widgets folder, a non-public folder used by another module, by the program or by a
-test that does not say PRIVATE_OF, and a file in a library's root folder; an include resolved to
+test that does not say PRIVATE_OF, and a file in a library's root folder; an include that reaches a program area's private header or a stand-in's
+sources by a relative path; an include resolved to
 the file it names whatever its spelling (relative, or in angle brackets through the include
 folders); a module folder without its areas.txt, an areas.txt listing a folder that does not
 exist, a damaged areas.txt line, a model handing Qt Widgets on through its link line, a model
@@ -102,6 +103,11 @@ cases = [
     # A module at the top of the checkout: its includes resolved through its own root.
     ('Dataextract/Output/cdataextracthelper.cpp', '#include <Dataextract/Wizard/cvydatatableview.h>\n',
      'Dataextract/Output/cdataextracthelper.cpp', 'Dataextract/Output may not use Dataextract/Wizard'),
+    # A program area's private header or a stand-in's sources reached by a path.
+    ('Dataextract/Output/cdataextracthelper.cpp', '#include "../../app/documents/cvydatabasereactor.h"\n',
+     'Dataextract/Output/cdataextracthelper.cpp', 'reaches a private header of the program area documents'),
+    ('CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', '#include "../../../platform/sdk/src/dxf/DxfAccess.h"\n',
+     'CustomBlock/Custblocks/Database/VyDbCustBlockGraph.cpp', 'reaches the sources of the stand-in platform/sdk'),
     # The areas files themselves.
     ('-CustomBlock/Blockconvert/areas.txt', '',
      'CustomBlock/Blockconvert/CMakeLists.txt', 'a module folder without its areas.txt'),
