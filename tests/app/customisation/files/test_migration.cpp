@@ -13,7 +13,7 @@
 #include "customisation/cvydlgmigration.h"
 #include "customisation/cvymigration.h"
 #include "preferences/cvysettingsimpl.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

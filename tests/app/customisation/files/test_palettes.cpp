@@ -4,7 +4,7 @@
 
 #include "customisation/cvyuiimpl.h"
 #include "devapi/cvyapiimpl.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

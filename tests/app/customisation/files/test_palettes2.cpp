@@ -2,7 +2,7 @@
 // window the toolbar functions find nothing and say so.
 #include "customisation/cvyuiimpl.h"
 #include "devapi/cvyapiimpl.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

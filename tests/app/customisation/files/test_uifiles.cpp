@@ -17,7 +17,7 @@
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "preferences/cvysettingsimpl.h"
 #include "services/cvypathshost.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

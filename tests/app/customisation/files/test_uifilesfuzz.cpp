@@ -10,7 +10,7 @@
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "support/paths.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

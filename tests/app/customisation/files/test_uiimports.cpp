@@ -13,7 +13,7 @@
 #include "customisation/cvymenufileparsers.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "support/paths.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 #include <random>
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "customisation/cvyuiworkspaceimpl.h"
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

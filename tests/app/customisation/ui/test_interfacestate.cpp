@@ -26,7 +26,7 @@
 #include "preferences/cvypreferencesdisplayimpl.h"
 #include "preferences/cvypreferencesimpl.h"
 #include "preferences/cvysettingsimpl.h"
-#include "../files/uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 namespace noru::test::customisation
 {

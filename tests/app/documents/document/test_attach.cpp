@@ -9,7 +9,7 @@
 #include "cvygsmodelimpl.h"
 #include "cvydatabasehistory.h"
 #include "documents/cvyhistorystacks.h"
-#include "documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 #include "preferences/cvyprofileimpl.h"
 #include "preferences/cvypreferencessystemimpl.h"
 #include "cvyprofilemanager.h"

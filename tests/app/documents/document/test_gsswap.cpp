@@ -11,7 +11,7 @@
 #include "DbLine.h"
 #include "cvygsmodelimpl.h"
 #include "documents/cvygsdataserializerimpl.h"
-#include "documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 
 using namespace noru::test::documents;
 

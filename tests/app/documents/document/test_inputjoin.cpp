@@ -22,7 +22,7 @@
 #include "StaticRxObject.h"
 #include "cvyview.h"
 #include "documents/cvygripupdatereactorimpl.h"
-#include "documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 
 using namespace noru::test::documents;
 

@@ -5,7 +5,7 @@
 #include "DbSymbolTable.h"
 #include "DbLayout.h"
 #include "DbLine.h"
-#include "documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 
 using namespace noru::test::documents;
 

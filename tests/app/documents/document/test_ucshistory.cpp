@@ -5,7 +5,7 @@
 #include "cvydatabasehistory.h"
 #include "documents/cvyhistorystacks.h"
 #include "documents/cvyucshistory.h"
-#include "documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 
 using namespace noru::test::documents;
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "DbLayout.h"
-#include "../../documents/document/documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 #include "cvyprofilemanager.h"
 #include "preferences/cvyprofileimpl.h"
 

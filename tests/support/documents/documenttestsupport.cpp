@@ -1,4 +1,4 @@
-#include "documenttestsupport.h"
+#include "support/documents/documenttestsupport.h"
 
 namespace noru::test::documents
 {

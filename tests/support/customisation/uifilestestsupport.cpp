@@ -1,4 +1,4 @@
-#include "uifilestestsupport.h"
+#include "support/customisation/uifilestestsupport.h"
 
 #include <QFileInfo>
 
