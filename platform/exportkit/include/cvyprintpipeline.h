@@ -20,10 +20,10 @@ struct EXPORTKIT_EXPORT CVyPrintGeometry
 {
   QSizeF page;
   QRectF printable;
-  QRectF drawn;           // may reach past the printable area, which clips it
-  OdGePoint2d areaMin;    // lower left of the area, drawing units
-  OdGePoint2d areaMax;    // upper right
-  bool hasArea = false;   // false: nothing to print (no extents, no window)
+  QRectF drawn;         // may reach past the printable area, which clips it
+  OdGePoint2d areaMin;  // lower left of the area, drawing units
+  OdGePoint2d areaMax;  // upper right
+  bool hasArea = false; // false: nothing to print (no extents, no window)
 
   // The page of a layout with its settings (taken from the layout when settings is null).
   static CVyPrintGeometry Of(OdDbPlotSettings& settings, OdDbDatabase* db, const OdDbObjectId& layoutId);

@@ -64,8 +64,8 @@ OdGeExtents3d extentsOf(const OdDbObjectId& spaceId)
 
 bool finiteBox(double x0, double y0, double x1, double y1)
 {
-  return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x1 - x0 > 1e-12 &&
-         y1 - y0 > 1e-12;
+  return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
+         x1 - x0 > 1e-12 && y1 - y0 > 1e-12;
 }
 
 CVyPreferencesOutput* outputPreferences()
@@ -140,8 +140,8 @@ void drawStamp(QPainter& painter, const QRectF& pagePx, double pxPerMm, const QS
   QTransform back;
   back.rotate(-angle);
   corner = back.map(corner);
-  Qt::Alignment align = (corner.x() > 0 ? Qt::AlignRight : Qt::AlignLeft) |
-                        (corner.y() > 0 ? Qt::AlignBottom : Qt::AlignTop);
+  Qt::Alignment align =
+    (corner.x() > 0 ? Qt::AlignRight : Qt::AlignLeft) | (corner.y() > 0 ? Qt::AlignBottom : Qt::AlignTop);
   painter.drawText(local, static_cast<int>(align) | (single ? 0 : Qt::TextWrapAnywhere), text);
   painter.restore();
 }
@@ -219,7 +219,8 @@ CVyPrintGeometry CVyPrintGeometry::Of(OdDbPlotSettings& s, OdDbDatabase* db, con
     switch (s.plotType()) {
     case OdDbPlotSettings::kDisplay:
       if (model && db) {
-        OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+        OdDbViewportTableRecordPtr active =
+          OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
         if (!active.isNull())
           useRecord(active.get());
       }
@@ -233,7 +234,8 @@ CVyPrintGeometry CVyPrintGeometry::Of(OdDbPlotSettings& s, OdDbDatabase* db, con
       useLimits();
       break;
     case OdDbPlotSettings::kView: {
-      OdDbViewTablePtr views = db ? OdDbViewTable::cast(db->getViewTableId().openObject()) : OdDbViewTablePtr();
+      OdDbViewTablePtr views =
+        db ? OdDbViewTable::cast(db->getViewTableId().openObject()) : OdDbViewTablePtr();
       OdDbViewTableRecordPtr view =
         views.isNull() ? OdDbViewTableRecordPtr()
                        : OdDbViewTableRecord::cast(views->getAt(s.getPlotViewName()).openObject());
@@ -321,7 +323,8 @@ int CVyPrintPipeline::Resolution(const OdDbPlotSettings& settings)
   return settings.shadePlotResLevel() == 5 ? settings.shadePlotCustomDPI() : kDefaultDpi;
 }
 
-void CVyPrintPipeline::DrawPage(QPainter& painter, const QRect& pageRect, const CVyPrintPage& page, bool stamp)
+void CVyPrintPipeline::DrawPage(QPainter& painter, const QRect& pageRect, const CVyPrintPage& page,
+                                bool stamp)
 {
   painter.save();
   painter.fillRect(pageRect, Qt::white);
@@ -356,7 +359,8 @@ void CVyPrintPipeline::DrawPage(QPainter& painter, const QRect& pageRect, const 
     info.m_fieldWidth = wx1 - wx0;
     info.m_fieldHeight = wy1 - wy0;
     // A monochrome table prints every colour black.
-    if (qs(page.settings->getCurrentStyleSheet()).startsWith(QLatin1String("monochrome"), Qt::CaseInsensitive))
+    if (qs(page.settings->getCurrentStyleSheet())
+          .startsWith(QLatin1String("monochrome"), Qt::CaseInsensitive))
       info.m_singleColor = ODRGB(0, 0, 0);
     const OdDbObjectId spaceId = spaceOfLayout(page.database, page.layoutId);
     painter.setClipRect(printable);

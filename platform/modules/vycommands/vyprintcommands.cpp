@@ -164,14 +164,16 @@ void applyDevice(OdDbPlotSettings* s, const QString& device)
     OdDbPlotSettingsPtr probe = OdDbPlotSettings::createObject();
     validator()->setPlotCfgName(probe.get(), pdf, m);
     const QSizeF size = paperOf(*probe);
-    const bool same = (std::fabs(size.width() - paper.width()) < 0.5 && std::fabs(size.height() - paper.height()) < 0.5);
+    const bool same =
+      (std::fabs(size.width() - paper.width()) < 0.5 && std::fabs(size.height() - paper.height()) < 0.5);
     const bool turned =
       (std::fabs(size.width() - paper.height()) < 0.5 && std::fabs(size.height() - paper.width()) < 0.5);
     if (same || turned) {
       validator()->setPlotCfgName(s, pdf, m);
       // A landscape paper given as such prints as the upright paper turned.
-      validator()->setPlotRotation(s, turned ? (rotation == OdDbPlotSettings::k0degrees ? OdDbPlotSettings::k90degrees
-                                                                                        : OdDbPlotSettings::k0degrees)
+      validator()->setPlotRotation(s, turned ? (rotation == OdDbPlotSettings::k0degrees
+                                                  ? OdDbPlotSettings::k90degrees
+                                                  : OdDbPlotSettings::k0degrees)
                                              : rotation);
       return;
     }
@@ -208,7 +210,8 @@ bool runPrint(OdEdUserIO* io, OdDbDatabase* db, const PrintJob& job)
   say(io, CVyPrintPipeline::IsPdfDevice(job.device)
             ? QStringLiteral("Printed the layout \"%1\" to \"%2\".")
                 .arg(page.layoutName, QDir::toNativeSeparators(job.file))
-            : QStringLiteral("Sent the layout \"%1\" to the printer queue \"%2\".").arg(page.layoutName, job.device));
+            : QStringLiteral("Sent the layout \"%1\" to the printer queue \"%2\".")
+                .arg(page.layoutName, job.device));
   return true;
 }
 
@@ -266,7 +269,8 @@ public:
         current = i;
     }
     if (current < 0 && paper.width() > 0.0) {
-      m_paper->addItem(tr("As the configuration gives it (%1 x %2 mm)").arg(paper.width()).arg(paper.height()));
+      m_paper->addItem(
+        tr("As the configuration gives it (%1 x %2 mm)").arg(paper.width()).arg(paper.height()));
       current = m_paper->count() - 1;
     }
     m_paper->setCurrentIndex(std::max(0, current));
@@ -332,8 +336,8 @@ public:
     form->addRow(tr("Offset x, y (mm):"), offset);
     m_style = new QComboBox(this);
     m_style->setObjectName(QStringLiteral("style"));
-    m_style->addItems({tr("None"), QStringLiteral("monochrome.ctb"), QStringLiteral("acad.ctb"),
-                       QStringLiteral("acad.stb")});
+    m_style->addItems(
+      {tr("None"), QStringLiteral("monochrome.ctb"), QStringLiteral("acad.ctb"), QStringLiteral("acad.stb")});
     const QString style = qs(settings->getCurrentStyleSheet());
     if (!style.isEmpty() && m_style->findText(style) < 0)
       m_style->addItem(style);
@@ -416,7 +420,8 @@ public:
       const QSizeF size = paperOf(*s);
       const bool wide = size.width() > size.height();
       const bool landscape = m_orientation->currentIndex() == 1;
-      validator()->setPlotRotation(s, wide == landscape ? OdDbPlotSettings::k0degrees : OdDbPlotSettings::k90degrees);
+      validator()->setPlotRotation(s, wide == landscape ? OdDbPlotSettings::k0degrees
+                                                        : OdDbPlotSettings::k90degrees);
       const auto type = static_cast<OdDbPlotSettings::PlotType>(m_area->currentIndex());
       if (type == OdDbPlotSettings::kWindow)
         validator()->setPlotWindowArea(s, m_x0->value(), m_y0->value(), m_x1->value(), m_y1->value());
@@ -432,11 +437,13 @@ public:
         validator()->setCustomPrintScale(s, m_numerator->value(), m_denominator->value());
       validator()->setPlotCentered(s, m_centered->isChecked());
       validator()->setPlotOrigin(s, m_offsetX->value(), m_offsetY->value());
-      validator()->setCurrentStyleSheet(s, m_style->currentIndex() == 0 ? OdString() : od(m_style->currentText()));
+      validator()->setCurrentStyleSheet(s, m_style->currentIndex() == 0 ? OdString()
+                                                                        : od(m_style->currentText()));
       s->setPrintLineweights(m_lineweights->isChecked());
       return true;
     } catch (const OdError&) {
-      QMessageBox::warning(this, windowTitle(), tr("These settings do not fit the device: check the window and the scale."));
+      QMessageBox::warning(this, windowTitle(),
+                           tr("These settings do not fit the device: check the window and the scale."));
       return false;
     }
   }
@@ -514,7 +521,8 @@ bool askDetails(OdEdCommandContext* context, OdEdUserIO* io, OdDbPlotSettings* s
       validator()->setPlotPaperSize(s, kPapers[found].width, kPapers[found].height);
   }
   const QSizeF size = paperOf(*s);
-  const bool turned = s->plotRotation() == OdDbPlotSettings::k90degrees || s->plotRotation() == OdDbPlotSettings::k270degrees;
+  const bool turned =
+    s->plotRotation() == OdDbPlotSettings::k90degrees || s->plotRotation() == OdDbPlotSettings::k270degrees;
   const bool landscape = (size.width() > size.height()) != turned;
   answer = ask(io, QStringLiteral("Enter drawing orientation [Portrait/Landscape] <%1>: ")
                      .arg(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait")));
@@ -524,8 +532,9 @@ bool askDetails(OdEdCommandContext* context, OdEdUserIO* io, OdDbPlotSettings* s
       say(io, QStringLiteral("Answer Portrait or Landscape."));
       return false;
     }
-    validator()->setPlotRotation(s, (size.width() > size.height()) == wantLandscape ? OdDbPlotSettings::k0degrees
-                                                                                   : OdDbPlotSettings::k90degrees);
+    validator()->setPlotRotation(s, (size.width() > size.height()) == wantLandscape
+                                      ? OdDbPlotSettings::k0degrees
+                                      : OdDbPlotSettings::k90degrees);
   }
   static const char* const kAreas[] = {"Display", "Extents", "Limits", "View", "Window", "Layout"};
   answer = ask(io, QStringLiteral("Enter print area [Display/Extents/Limits/View/Window/Layout] <%1>: ")
@@ -586,8 +595,9 @@ bool askDetails(OdEdCommandContext* context, OdEdUserIO* io, OdDbPlotSettings* s
   }
   double ox = 0, oy = 0;
   s->getPlotOrigin(ox, oy);
-  answer = ask(io, QStringLiteral("Enter print offset (x,y) or [Center] <%1>: ")
-                     .arg(s->plotCentered() ? QStringLiteral("Center") : QStringLiteral("%1,%2").arg(ox).arg(oy)));
+  answer =
+    ask(io, QStringLiteral("Enter print offset (x,y) or [Center] <%1>: ")
+              .arg(s->plotCentered() ? QStringLiteral("Center") : QStringLiteral("%1,%2").arg(ox).arg(oy)));
   if (!answer.isEmpty()) {
     if (QStringLiteral("center").startsWith(answer, Qt::CaseInsensitive)) {
       validator()->setPlotCentered(s, true);
@@ -608,9 +618,10 @@ bool askDetails(OdEdCommandContext* context, OdEdUserIO* io, OdDbPlotSettings* s
                      .arg(style.isEmpty() ? QStringLiteral("none") : style));
   if (!answer.isEmpty())
     validator()->setCurrentStyleSheet(s, answer == QLatin1String(".") ? OdString() : od(answer));
-  const int lineweights = yesNo(ask(io, QStringLiteral("Print with lineweights? [Yes/No] <%1>: ")
-                                          .arg(s->printLineweights() ? QStringLiteral("Y") : QStringLiteral("N"))),
-                                s->printLineweights());
+  const int lineweights =
+    yesNo(ask(io, QStringLiteral("Print with lineweights? [Yes/No] <%1>: ")
+                    .arg(s->printLineweights() ? QStringLiteral("Y") : QStringLiteral("N"))),
+          s->printLineweights());
   if (lineweights < 0) {
     say(io, QStringLiteral("Answer Yes or No."));
     return false;
@@ -628,7 +639,8 @@ int PrintCommandLine(OdEdCommandContext* context)
   if (!db || !io)
     return RTERROR;
   try {
-    const int detailed = yesNo(ask(io, QStringLiteral("Detailed print configuration? [Yes/No] <No>: ")), false);
+    const int detailed =
+      yesNo(ask(io, QStringLiteral("Detailed print configuration? [Yes/No] <No>: ")), false);
     if (detailed < 0) {
       say(io, QStringLiteral("Answer Yes or No."));
       return RTERROR;
@@ -663,26 +675,31 @@ int PrintCommandLine(OdEdCommandContext* context)
     if (CVyPrintPipeline::IsPdfDevice(device)) {
       device = CVyPrintPipeline::PdfDevice();
     } else if (!devices.contains(device)) {
-      say(io, devices.size() > 1
-                ? QStringLiteral("Nothing was printed: there is no output device \"%1\" (devices: %2).")
-                    .arg(device, devices.join(QStringLiteral(", ")))
-                : QStringLiteral("Nothing was printed: there is no output device \"%1\"; no printer queue is set "
-                                 "up on this system, only PDF.")
-                    .arg(device));
+      say(io,
+          devices.size() > 1
+            ? QStringLiteral("Nothing was printed: there is no output device \"%1\" (devices: %2).")
+                .arg(device, devices.join(QStringLiteral(", ")))
+            : QStringLiteral("Nothing was printed: there is no output device \"%1\"; no printer queue is set "
+                             "up on this system, only PDF.")
+                .arg(device));
       return RTERROR;
     }
-    applyDevice(settings.get(), device);
+    // The layout's own device keeps its paper as the layout has it.
+    if (device != ownDevice)
+      applyDevice(settings.get(), device);
     if (detailed == 1 && !askDetails(context, io, settings.get()))
       return RTERROR;
     QString file;
     if (CVyPrintPipeline::IsPdfDevice(device)) {
       const QString proposed = defaultFileName(db, layoutName);
-      const QString answer = ask(io, QStringLiteral("Enter file name <%1>: ").arg(QFileInfo(proposed).fileName()));
+      const QString answer =
+        ask(io, QStringLiteral("Enter file name <%1>: ").arg(QFileInfo(proposed).fileName()));
       file = answer.isEmpty() ? proposed : absoluteFileName(answer);
       if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     }
-    const int save = yesNo(ask(io, QStringLiteral("Save changes to the print configuration [Yes/No]? <N>: ")), false);
+    const int save =
+      yesNo(ask(io, QStringLiteral("Save changes to the print configuration [Yes/No]? <N>: ")), false);
     const int proceed = yesNo(ask(io, QStringLiteral("Proceed with the print [Yes/No] <Y>: ")), true);
     if (save < 0 || proceed < 0) {
       say(io, QStringLiteral("Answer Yes or No."));
@@ -823,9 +840,10 @@ private:
   void newConfiguration()
   {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("New Print Configuration"), tr("New configuration name:"),
-                                               QLineEdit::Normal, QString(), &ok)
-                           .trimmed();
+    const QString name =
+      QInputDialog::getText(this, tr("New Print Configuration"), tr("New configuration name:"),
+                            QLineEdit::Normal, QString(), &ok)
+        .trimmed();
     if (!ok || name.isEmpty())
       return;
     if (name.size() > 255 || name.contains(QRegularExpression(QStringLiteral("[<>/\\\\\":;?*|,=`]")))) {
@@ -909,8 +927,9 @@ int PrintConfiguration(OdEdCommandContext* context)
   if (noDialogs()) {
     // Without a window the manager lists what the drawing keeps.
     const QStringList names = configurationNames(db);
-    say(io, names.isEmpty() ? QStringLiteral("The drawing has no named print configurations.")
-                            : QStringLiteral("Print configurations: %1").arg(names.join(QStringLiteral(", "))));
+    say(io, names.isEmpty()
+              ? QStringLiteral("The drawing has no named print configurations.")
+              : QStringLiteral("Print configurations: %1").arg(names.join(QStringLiteral(", "))));
     return RTNORM;
   }
   try {
@@ -1052,10 +1071,10 @@ int PrintStamp(OdEdCommandContext* context)
   if (!io || !output)
     return RTERROR;
   if (noDialogs()) {
-    const int on = yesNo(ask(io, QStringLiteral("Print stamp on? [Yes/No] <%1>: ")
-                                   .arg(output->GetPlotStampDisplayPlotStamp() ? QStringLiteral("Y")
-                                                                               : QStringLiteral("N"))),
-                         output->GetPlotStampDisplayPlotStamp());
+    const int on = yesNo(
+      ask(io, QStringLiteral("Print stamp on? [Yes/No] <%1>: ")
+                .arg(output->GetPlotStampDisplayPlotStamp() ? QStringLiteral("Y") : QStringLiteral("N"))),
+      output->GetPlotStampDisplayPlotStamp());
     if (on < 0) {
       say(io, QStringLiteral("Answer Yes or No."));
       return RTERROR;
@@ -1088,7 +1107,8 @@ int SsmPageLayout(OdEdCommandContext* context)
   } catch (const OdError&) {
   }
   if (db.isNull()) {
-    say(io, QStringLiteral("The page layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(file)));
+    say(io,
+        QStringLiteral("The page layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(file)));
     return RTERROR;
   }
   const QStringList names = configurationNames(db.get());
@@ -1112,7 +1132,8 @@ int SsmPageLayout(OdEdCommandContext* context)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QObject::tr("The print configurations offered to override the sheets' own:"), &dialog));
+    layout->addWidget(
+      new QLabel(QObject::tr("The print configurations offered to override the sheets' own:"), &dialog));
     layout->addWidget(list);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,0 +1,187 @@
+// Printing through the program in batch runs: -PRINT writes a one-page PDF of the layout's paper
+// (pdfinfo reads its size) whose picture (pdftoppm) holds the drawing's lines where the print
+// configuration puts the drawing's extents; the detailed questions print another paper, turned,
+// fitted and centred; a device, a layout or a file that is not there ends the run with status 1
+// and the reason, and writes nothing.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "support/paths.h"
+#include "support/program/programrun.h"
+
+namespace noru::test
+{
+namespace
+{
+constexpr int kBoundMs = 60000;
+constexpr double kDpi = 100.0;
+constexpr double kPxPerMm = kDpi / 25.4;
+
+const char* const kExtents = R"(
+import sys, ezdxf
+from ezdxf import bbox
+doc = ezdxf.readfile(sys.argv[1])
+box = bbox.extents(doc.modelspace())
+print('%.4f %.4f %.4f %.4f' % (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y))
+)";
+
+class PrintRunTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    for (const char* tool : {"pdfinfo", "pdftoppm"})
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+        GTEST_SKIP() << "needs " << tool << " (poppler-utils)";
+    if (!haveEzdxf())
+      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+    QFile::remove(file(QStringLiteral("plan.dxf")));
+    ASSERT_TRUE(
+      QFile::copy(sourceDir() + QStringLiteral("/examples/plan.dxf"), file(QStringLiteral("plan.dxf"))));
+    const QStringList ext = runEzdxf(kExtents, {file(QStringLiteral("plan.dxf"))});
+    ASSERT_EQ(ext.size(), 1);
+    const QStringList v = ext.front().split(' ');
+    ASSERT_EQ(v.size(), 4);
+    m_extents = QRectF(QPointF(v[0].toDouble(), v[1].toDouble()), QPointF(v[2].toDouble(), v[3].toDouble()));
+  }
+
+  RunResult print(const QByteArray& answers)
+  {
+    write(QStringLiteral("print.scr"), "-PRINT\n" + answers + "_QUIT\n");
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("print.scr"),
+                QStringLiteral("plan.dxf")},
+               RunOptions{QString(), false, kBoundMs});
+  }
+
+  // pdfinfo's page count and page size in points.
+  static void pdfInfo(const QString& pdf, int& pages, QSizeF& size)
+  {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+    const QRegularExpressionMatch p = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    const QRegularExpressionMatch s =
+      QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
+    ASSERT_TRUE(p.hasMatch() && s.hasMatch()) << out.toStdString();
+    pages = p.captured(1).toInt();
+    size = QSizeF(s.captured(1).toDouble(), s.captured(2).toDouble());
+  }
+
+  // The first page at kDpi, and the box of its inked pixels in millimetres from the top left.
+  QRectF inkOf(const QString& pdf, QImage* page = nullptr)
+  {
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, file(QStringLiteral("page"))});
+    EXPECT_TRUE(raster.waitForFinished(30000));
+    const QImage image(file(QStringLiteral("page.png")));
+    EXPECT_FALSE(image.isNull());
+    if (page)
+      *page = image;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 200)
+          box |= QRect(x, y, 1, 1);
+    return box.isEmpty() ? QRectF()
+                         : QRectF(box.left() / kPxPerMm, box.top() / kPxPerMm, box.width() / kPxPerMm,
+                                  box.height() / kPxPerMm);
+  }
+
+  QRectF m_extents; // drawing units
+};
+} // namespace
+
+TEST_F(PrintRunTest, ABatchPrintWritesOnePageOfThePaperWithTheLinesWhereTheExtentsLie)
+{
+  const RunResult result = print("No\nModel\nPDF\nplan.pdf\nN\nY\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Detailed print configuration? [Yes/No] <No>:")));
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter an output device name or [?] <PDF>:")));
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter file name <plan-Model.pdf>:")));
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Proceed with the print [Yes/No] <Y>:")));
+  const QString pdf = file(QStringLiteral("plan.pdf"));
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << result.out.toStdString();
+  int pages = 0;
+  QSizeF size;
+  pdfInfo(pdf, pages, size);
+  EXPECT_EQ(pages, 1);
+  // The drawing's A3 paper (420 x 297 mm) turned a quarter: 297 mm wide, 420 mm high.
+  EXPECT_NEAR(size.width(), 297.0 / 25.4 * 72.0, 2.0);
+  EXPECT_NEAR(size.height(), 420.0 / 25.4 * 72.0, 2.0);
+
+  // The Model layout prints its limits at 1:1 in millimetres from the printable area's lower
+  // left corner (20 mm from the left, 7.5 mm from the bottom once turned): the drawing lies
+  // there as its extents say, cut at the printable area's left edge.
+  QImage page;
+  const QRectF ink = inkOf(pdf, &page);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is blank";
+  const double left = 20.0, bottom = 420.0 - 7.5;
+  const QRectF expected(QPointF(std::max(left, left + m_extents.left()), bottom - m_extents.bottom()),
+                        QPointF(left + m_extents.right(), std::min(bottom, bottom - m_extents.top())));
+  EXPECT_NEAR(ink.left(), expected.left(), 1.0) << "ink " << ink.left() << "," << ink.top();
+  EXPECT_NEAR(ink.right(), expected.right(), 1.0);
+  EXPECT_NEAR(ink.top(), expected.top(), 1.0);
+  EXPECT_NEAR(ink.bottom(), expected.bottom(), 1.0);
+  // Lines, not a filled block: most of the box is paper.
+  int inked = 0, all = 0;
+  for (int y = int(expected.top() * kPxPerMm); y < int(expected.bottom() * kPxPerMm); ++y)
+    for (int x = int(expected.left() * kPxPerMm); x < int(expected.right() * kPxPerMm); ++x, ++all)
+      inked += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+  EXPECT_GT(inked, all / 50);
+  EXPECT_LT(inked, all / 2);
+}
+
+TEST_F(PrintRunTest, TheDetailedQuestionsPrintAnotherPaperTurnedFittedAndCentred)
+{
+  const RunResult result = print("Yes\n\nPDF\nA4\nLandscape\nExtents\nFit\nCenter\n.\nN\nfitted.pdf\nN\nY\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QString pdf = file(QStringLiteral("fitted.pdf"));
+  int pages = 0;
+  QSizeF size;
+  pdfInfo(pdf, pages, size);
+  EXPECT_EQ(pages, 1);
+  EXPECT_NEAR(size.width(), 297.0 / 25.4 * 72.0, 2.0);
+  EXPECT_NEAR(size.height(), 210.0 / 25.4 * 72.0, 2.0);
+  // Fitted into the 5 mm margins and centred: the extents fill the printable height.
+  const QRectF ink = inkOf(pdf);
+  ASSERT_FALSE(ink.isEmpty());
+  const double scale = std::min(287.0 / m_extents.width(), 200.0 / m_extents.height());
+  EXPECT_NEAR(ink.center().x(), 297.0 / 2, 1.5);
+  EXPECT_NEAR(ink.center().y(), 210.0 / 2, 1.5);
+  // Text and arcs reach a little past what ezdxf measures.
+  EXPECT_NEAR(ink.width(), m_extents.width() * scale, 0.03 * ink.width());
+  EXPECT_NEAR(ink.height(), m_extents.height() * scale, 0.03 * ink.height());
+}
+
+TEST_F(PrintRunTest, WhatIsNotThereEndsTheRunWithItsReasonAndPrintsNothing)
+{
+  struct Case
+  {
+    const char* name;
+    QByteArray answers;
+    const char* reason;
+  };
+  const Case cases[] = {
+    {"device", "No\nModel\nNoSuchPrinter\n", "there is no output device \"NoSuchPrinter\""},
+    {"layout", "No\nNoSuchLayout\n", "the drawing has no layout \"NoSuchLayout\""},
+    {"file", "No\nModel\nPDF\nmissing/folder/plan.pdf\nN\nY\n", "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult result = print(c.answers);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.reason))) << result.err.toStdString();
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+  }
+}
+} // namespace noru::test
