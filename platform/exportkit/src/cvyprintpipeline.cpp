@@ -159,9 +159,10 @@ CVyPrintGeometry CVyPrintGeometry::Of(OdDbPlotSettings& s, OdDbDatabase* db, con
     const double k = kMmPerInch / CVyPrintPipeline::Resolution(s);
     w *= k, h *= k, l = b = r = t = 0.0;
   }
-  if (!(w > 0.0 && h > 0.0) || !std::isfinite(w) || !std::isfinite(h)) {
+  // Settings never set up (no paper) say nothing of area and scale: the extents fit ISO A4.
+  const bool configured = w > 0.0 && h > 0.0 && std::isfinite(w) && std::isfinite(h);
+  if (!configured)
     w = 210.0, h = 297.0, l = b = r = t = 0.0;
-  }
   // The margins turn with the plot: the paper's bottom edge is the page's left at 90 degrees.
   double pl = l, pb = b, pr = r, pt = t;
   switch (s.plotRotation()) {
@@ -213,10 +214,10 @@ CVyPrintGeometry CVyPrintGeometry::Of(OdDbPlotSettings& s, OdDbDatabase* db, con
     x0 = c.x - view->width() / 2, x1 = c.x + view->width() / 2;
     y0 = c.y - view->height() / 2, y1 = c.y + view->height() / 2;
   };
-  bool fitArea = s.useStandardScale() && s.stdScaleType() == 0;
+  bool fitArea = !configured || (s.useStandardScale() && s.stdScaleType() == 0);
   double mmPerUnit = s.plotScaleFactor() * unitMm;
   try {
-    switch (s.plotType()) {
+    switch (configured ? s.plotType() : OdDbPlotSettings::kExtents) {
     case OdDbPlotSettings::kDisplay:
       if (model && db) {
         OdDbViewportTableRecordPtr active =
