@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/paths.h"
 #include "support/program/programrun.h"
 
@@ -23,12 +25,17 @@ constexpr int kBoundMs = 60000;
 constexpr double kDpi = 100.0;
 constexpr double kPxPerMm = kDpi / 25.4;
 
+// Anything off the white paper: thin coloured lines come out pale at this resolution.
+bool isInk(QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) < 230; }
+
 const char* const kExtents = R"(
 import sys, ezdxf
 from ezdxf import bbox
 doc = ezdxf.readfile(sys.argv[1])
 box = bbox.extents(doc.modelspace())
 print('%.4f %.4f %.4f %.4f' % (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y))
+for line in doc.modelspace().query('LINE[layer=="GRID"]'):
+    print('%.4f %.4f %.4f %.4f' % (line.dxf.start.x, line.dxf.start.y, line.dxf.end.x, line.dxf.end.y))
 )";
 
 class PrintRunTest : public ProgramRunTest
@@ -45,10 +52,16 @@ protected:
     ASSERT_TRUE(
       QFile::copy(sourceDir() + QStringLiteral("/examples/plan.dxf"), file(QStringLiteral("plan.dxf"))));
     const QStringList ext = runEzdxf(kExtents, {file(QStringLiteral("plan.dxf"))});
-    ASSERT_EQ(ext.size(), 1);
-    const QStringList v = ext.front().split(' ');
-    ASSERT_EQ(v.size(), 4);
-    m_extents = QRectF(QPointF(v[0].toDouble(), v[1].toDouble()), QPointF(v[2].toDouble(), v[3].toDouble()));
+    ASSERT_GE(ext.size(), 2) << ext.join('\n').toStdString();
+    for (const QString& row : ext) {
+      const QStringList v = row.split(' ');
+      ASSERT_EQ(v.size(), 4);
+      const QPointF a(v[0].toDouble(), v[1].toDouble()), b(v[2].toDouble(), v[3].toDouble());
+      if (m_extents.isNull())
+        m_extents = QRectF(a, b);
+      else
+        m_grid.append(QLineF(a, b));
+    }
   }
 
   RunResult print(const QByteArray& answers)
@@ -89,14 +102,15 @@ protected:
     QRect box;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
-        if (qGray(image.pixel(x, y)) < 200)
+        if (isInk(image.pixel(x, y)))
           box |= QRect(x, y, 1, 1);
     return box.isEmpty() ? QRectF()
                          : QRectF(box.left() / kPxPerMm, box.top() / kPxPerMm, box.width() / kPxPerMm,
                                   box.height() / kPxPerMm);
   }
 
-  QRectF m_extents; // drawing units
+  QRectF m_extents;      // drawing units
+  QList<QLineF> m_grid;  // the drawing's grid lines
 };
 } // namespace
 
@@ -118,25 +132,48 @@ TEST_F(PrintRunTest, ABatchPrintWritesOnePageOfThePaperWithTheLinesWhereTheExten
   EXPECT_NEAR(size.width(), 297.0 / 25.4 * 72.0, 2.0);
   EXPECT_NEAR(size.height(), 420.0 / 25.4 * 72.0, 2.0);
 
-  // The Model layout prints its limits at 1:1 in millimetres from the printable area's lower
-  // left corner (20 mm from the left, 7.5 mm from the bottom once turned): the drawing lies
-  // there as its extents say, cut at the printable area's left edge.
+  // Model space has no sheet of its own: its layout area prints the extents fitted into the
+  // printable area (the paper's margins, turned with it: 20 mm left and right, 7.5 mm top and
+  // bottom) and centred there.
   QImage page;
   const QRectF ink = inkOf(pdf, &page);
   ASSERT_FALSE(ink.isEmpty()) << "the page is blank";
-  const double left = 20.0, bottom = 420.0 - 7.5;
-  const QRectF expected(QPointF(std::max(left, left + m_extents.left()), bottom - m_extents.bottom()),
-                        QPointF(left + m_extents.right(), std::min(bottom, bottom - m_extents.top())));
-  EXPECT_NEAR(ink.left(), expected.left(), 1.0) << "ink " << ink.left() << "," << ink.top();
-  EXPECT_NEAR(ink.right(), expected.right(), 1.0);
-  EXPECT_NEAR(ink.top(), expected.top(), 1.0);
-  EXPECT_NEAR(ink.bottom(), expected.bottom(), 1.0);
+  const QRectF printable(20.0, 7.5, 297.0 - 40.0, 420.0 - 15.0);
+  const double scale = std::min(printable.width() / m_extents.width(), printable.height() / m_extents.height());
+  const QRectF expected(printable.center() - QPointF(m_extents.width() * scale / 2, m_extents.height() * scale / 2),
+                        m_extents.size() * scale);
+  EXPECT_NEAR(ink.center().x(), expected.center().x(), 1.5) << "ink " << ink.left() << "," << ink.top();
+  EXPECT_NEAR(ink.center().y(), expected.center().y(), 1.5);
+  // Text and arcs reach a little past what ezdxf measures; nothing reaches past the margins.
+  EXPECT_NEAR(ink.width(), expected.width(), 0.03 * expected.width());
+  EXPECT_NEAR(ink.height(), expected.height(), 0.03 * expected.height());
+  EXPECT_TRUE(printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink));
+  // Each grid line of the drawing is inked where the fitted extents put it, along its length.
+  // Text extents are the font's: the page may place the block a little higher or lower than
+  // ezdxf's estimate of the text says, by what the ink's centre shows.
+  const double dy = ink.center().y() - expected.center().y();
+  auto toPage = [&](const QPointF& p) {
+    return QPointF(expected.left() + (p.x() - m_extents.left()) * scale,
+                   expected.bottom() + dy - (p.y() - m_extents.top()) * scale);
+  };
+  auto inkNear = [&](const QPointF& mm) {
+    const int cx = int(mm.x() * kPxPerMm), cy = int(mm.y() * kPxPerMm);
+    for (int y = cy - 6; y <= cy + 6; ++y)
+      for (int x = cx - 6; x <= cx + 6; ++x)
+        if (page.valid(x, y) && isInk(page.pixel(x, y)))
+          return true;
+    return false;
+  };
+  ASSERT_EQ(m_grid.size(), 8);
+  for (const QLineF& line : m_grid)
+    for (double t : {0.1, 0.3, 0.5, 0.7, 0.9})
+      EXPECT_TRUE(inkNear(toPage(line.pointAt(t)))) << "grid line " << line.x1() << "," << line.y1() << " at " << t;
   // Lines, not a filled block: most of the box is paper.
   int inked = 0, all = 0;
   for (int y = int(expected.top() * kPxPerMm); y < int(expected.bottom() * kPxPerMm); ++y)
     for (int x = int(expected.left() * kPxPerMm); x < int(expected.right() * kPxPerMm); ++x, ++all)
-      inked += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
-  EXPECT_GT(inked, all / 50);
+      inked += isInk(page.pixel(x, y)) ? 1 : 0;
+  EXPECT_GT(inked, all / 200);
   EXPECT_LT(inked, all / 2);
 }
 

@@ -253,7 +253,9 @@ CVyPrintGeometry CVyPrintGeometry::Of(OdDbPlotSettings& s, OdDbDatabase* db, con
       break;
     case OdDbPlotSettings::kLayout:
       if (model) {
-        useLimits();
+        // Model space has no sheet to print: what it holds is printed, fitted and centred.
+        useExtents();
+        fitArea = true;
       } else {
         // The sheet itself: paper space's origin is the printable area's lower left corner.
         x0 = 0.0, y0 = 0.0, x1 = g.printable.width() / unitMm, y1 = g.printable.height() / unitMm;
