@@ -109,8 +109,8 @@ protected:
                                   box.height() / kPxPerMm);
   }
 
-  QRectF m_extents;      // drawing units
-  QList<QLineF> m_grid;  // the drawing's grid lines
+  QRectF m_extents;     // drawing units
+  QList<QLineF> m_grid; // the drawing's grid lines
 };
 } // namespace
 
@@ -139,8 +139,10 @@ TEST_F(PrintRunTest, ABatchPrintWritesOnePageOfThePaperWithTheLinesWhereTheExten
   const QRectF ink = inkOf(pdf, &page);
   ASSERT_FALSE(ink.isEmpty()) << "the page is blank";
   const QRectF printable(20.0, 7.5, 297.0 - 40.0, 420.0 - 15.0);
-  const double scale = std::min(printable.width() / m_extents.width(), printable.height() / m_extents.height());
-  const QRectF expected(printable.center() - QPointF(m_extents.width() * scale / 2, m_extents.height() * scale / 2),
+  const double scale =
+    std::min(printable.width() / m_extents.width(), printable.height() / m_extents.height());
+  const QRectF expected(printable.center() -
+                          QPointF(m_extents.width() * scale / 2, m_extents.height() * scale / 2),
                         m_extents.size() * scale);
   EXPECT_NEAR(ink.center().x(), expected.center().x(), 1.5) << "ink " << ink.left() << "," << ink.top();
   EXPECT_NEAR(ink.center().y(), expected.center().y(), 1.5);
@@ -167,7 +169,8 @@ TEST_F(PrintRunTest, ABatchPrintWritesOnePageOfThePaperWithTheLinesWhereTheExten
   ASSERT_EQ(m_grid.size(), 8);
   for (const QLineF& line : m_grid)
     for (double t : {0.1, 0.3, 0.5, 0.7, 0.9})
-      EXPECT_TRUE(inkNear(toPage(line.pointAt(t)))) << "grid line " << line.x1() << "," << line.y1() << " at " << t;
+      EXPECT_TRUE(inkNear(toPage(line.pointAt(t))))
+        << "grid line " << line.x1() << "," << line.y1() << " at " << t;
   // Lines, not a filled block: most of the box is paper.
   int inked = 0, all = 0;
   for (int y = int(expected.top() * kPxPerMm); y < int(expected.bottom() * kPxPerMm); ++y)
