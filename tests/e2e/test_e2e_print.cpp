@@ -2,7 +2,8 @@
 // (pdfinfo reads its size) whose picture (pdftoppm) holds the drawing's lines where the print
 // configuration puts the drawing's extents; the detailed questions print another paper, turned,
 // fitted and centred; a device, a layout or a file that is not there ends the run with status 1
-// and the reason, and writes nothing.
+// and the reason, and writes nothing. PRINTSTAMP's stamp is the PDF's text in its corner (pdftotext);
+// SSMPAGELAYOUT lists a page layout file's configurations.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -222,6 +223,80 @@ TEST_F(PrintRunTest, WhatIsNotThereEndsTheRunWithItsReasonAndPrintsNothing)
     EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
     EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.reason))) << result.err.toStdString();
     EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+  }
+}
+} // namespace noru::test
+
+namespace noru::test
+{
+namespace
+{
+// Two named print configurations in a page layout file, and a drawing with none.
+const char* const kPageLayouts = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+d = doc.rootdict.get_required_dict('ACAD_PLOTSETTINGS')
+for name in ('A3 PDF', 'A4 Fit'):
+    d[name] = doc.objects.new_entity('PLOTSETTINGS', dxfattribs={'page_setup_name': name, 'owner': d.dxf.handle})
+doc.saveas(sys.argv[1])
+ezdxf.new('R2018').saveas(sys.argv[2])
+print('made')
+)";
+} // namespace
+
+// PRINTSTAMP switches the stamp on; the print then carries the drawing's and the layout's names
+// in the bottom left corner, inset by the stamp's offsets (2.54 mm), as text of the PDF.
+TEST_F(PrintRunTest, TheStampSwitchedOnPrintsTheNamesInTheBottomLeftCorner)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "needs pdftotext";
+  write(QStringLiteral("stamp.scr"), "_PRINTSTAMP\nY\n-PRINT\nNo\n\n\nstamped.pdf\nN\nY\n_QUIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("stamp.scr"),
+                                QStringLiteral("plan.dxf")},
+                               RunOptions{QString(), false, kBoundMs});
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"),
+             {QStringLiteral("-bbox"), file(QStringLiteral("stamped.pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput());
+  const QRegularExpressionMatch first =
+    QRegularExpression(
+      QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">plan.dxf,<"))
+      .match(words);
+  ASSERT_TRUE(first.hasMatch()) << words.toStdString();
+  EXPECT_TRUE(words.contains(QStringLiteral(">Model<")));
+  const double inset = 2.54 / 25.4 * 72.0;
+  EXPECT_NEAR(first.captured(1).toDouble(), inset, 1.5);
+  EXPECT_NEAR(first.captured(2).toDouble(), 420.0 / 25.4 * 72.0 - inset, 3.0);
+}
+
+// SSMPAGELAYOUT, as the sheet set palette sends it: the page layout file's named configurations
+// are listed as the set's overrides; a file without any, or none at all, fails the run.
+TEST_F(PrintRunTest, SsmPageLayoutListsThePageLayoutFilesConfigurations)
+{
+  ASSERT_EQ(runEzdxf(kPageLayouts, {file(QStringLiteral("setups.dxf")), file(QStringLiteral("bare.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  struct Case
+  {
+    const char* file;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+    {"setups.dxf", 0, "Page layout overrides of \"Set\": A3 PDF, A4 Fit"},
+    {"bare.dxf", 1, "has no named print configurations"},
+    {"missing.dxf", 1, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(QStringLiteral("layouts.scr"), "_SSMPAGELAYOUT\n" + QByteArray(c.file) + "\nSet\n_QUIT\n");
+    const RunResult result =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("layouts.scr")},
+          RunOptions{QString(), false, kBoundMs});
+    EXPECT_EQ(result.exitCode, c.status) << result.err.toStdString();
+    EXPECT_TRUE((result.out + result.err).contains(QString::fromLatin1(c.said)))
+      << result.out.toStdString() << result.err.toStdString();
   }
 }
 } // namespace noru::test

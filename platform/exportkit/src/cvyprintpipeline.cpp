@@ -425,6 +425,10 @@ QString CVyPrintPipeline::StampText(const CVyPrintPage& page, const QString& dev
   if (output && !output->GetPlotStampUserFields().isEmpty())
     fields << output->GetPlotStampUserFields().toQString();
   fields.removeAll(QString());
+  // A stamp switched on with no field chosen still says what was printed.
+  if (fields.isEmpty())
+    fields << page.drawingName << page.layoutName;
+  fields.removeAll(QString());
   return fields.join(QStringLiteral(", "));
 }
 
