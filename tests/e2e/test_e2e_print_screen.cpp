@@ -1,5 +1,5 @@
 // Printing through the program on an X server, keys and clicks from xdotool: File > Print...
-// (Ctrl+P) opens the print dialog and OK writes the layout's PDF; Print Preview shows Print, and
+// (Ctrl+P) and the Model tab's "Print..." open the print dialog and OK writes the layout's PDF; Print Preview shows Print, and
 // its Print writes the PDF; the Print Configuration Manager makes a configuration "A3 PDF" and
 // sets it current for the layout, which ezdxf reads back from the saved drawing.
 #include <QDir>
@@ -102,6 +102,36 @@ TEST_F(PrintScreenTest, CtrlPOpensThePrintDialogAndOkWritesThePdf)
   EXPECT_EQ(pagesOf(pdf), 1);
   focusMain();
   quitWithoutSaving(QStringLiteral("print-dialog-quit"));
+}
+
+TEST_F(PrintScreenTest, TheModelTabsPrintOpensThePrintDialogAndOkWritesThePdf)
+{
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("plan.dxf")})) << errors().toStdString();
+  focusMain();
+  // The sheet tabs lie under the drawing's view, the Model tab first.
+  QRect view;
+  for (int waited = 0; waited < 15000 && view.isEmpty(); waited += 250) {
+    view = drawingArea(xscreen::grab(m_shots, QStringLiteral("print-tab-open")),
+                       [](QRgb p) { return qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16; });
+    m_program.waitForFinished(250);
+  }
+  ASSERT_FALSE(view.isEmpty()) << "see screenshots/print-tab-open.png";
+  movePointer(QPoint(view.left() + 32, view.bottom() + 15));
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(800);
+  // From the menu's end: "Hide Sheet and Model Tabs", then "Print...".
+  xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  const QString dialog = waitForWindow(QStringLiteral("Print - Model"));
+  ASSERT_FALSE(dialog.isEmpty()) << "see screenshots; " << errors().toStdString();
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  const QString pdf = file(QStringLiteral("plan-Model.pdf"));
+  ASSERT_TRUE(waitForFile(pdf)) << errors().toStdString();
+  EXPECT_EQ(pagesOf(pdf), 1);
+  focusMain();
+  quitWithoutSaving(QStringLiteral("print-tab-quit"));
 }
 
 TEST_F(PrintScreenTest, PrintPreviewShowsPrintAndItsPrintWritesThePdf)

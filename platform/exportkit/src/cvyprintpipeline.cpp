@@ -361,6 +361,8 @@ void CVyPrintPipeline::DrawPage(QPainter& painter, const QRect& pageRect, const 
     info.m_target = OdGePoint3d((wx0 + wx1) / 2, (wy0 + wy1) / 2, 0.0);
     info.m_fieldWidth = wx1 - wx0;
     info.m_fieldHeight = wy1 - wy0;
+    if (page.settings->printLineweights())
+      info.m_drawMode |= CVyViewDrawInfo::kDrawLineweights;
     // A monochrome table prints every colour black.
     if (qs(page.settings->getCurrentStyleSheet())
           .startsWith(QLatin1String("monochrome"), Qt::CaseInsensitive))
