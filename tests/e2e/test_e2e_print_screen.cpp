@@ -106,7 +106,8 @@ TEST_F(PrintScreenTest, CtrlPOpensThePrintDialogAndOkWritesThePdf)
 
 TEST_F(PrintScreenTest, TheModelTabsPrintOpensThePrintDialogAndOkWritesThePdf)
 {
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("plan.dxf")})) << errors().toStdString();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("plan.dxf")}))
+    << errors().toStdString();
   focusMain();
   // The sheet tabs lie under the drawing's view, the Model tab first.
   QRect view;
@@ -217,5 +218,46 @@ TEST_F(PrintScreenTest, TheManagerMakesA3PdfSetsItCurrentAndTheDrawingKeepsIt)
     << read.join('\n').toStdString();
   EXPECT_TRUE(read.contains(QStringLiteral("model A3 PDF"))) << read.join('\n').toStdString();
   quitWithoutSaving(QStringLiteral("print-manager-quit"));
+}
+
+// SSMPAGELAYOUT as the palette sends it: its dialog lists the page layout file's configurations,
+// all ticked; one unticked with the keyboard is no longer offered, which the next run (a script)
+// reads back from the profile.
+TEST_F(PrintScreenTest, SsmPageLayoutsChoiceIsKeptForTheFile)
+{
+  const QStringList made = runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+d = doc.rootdict.get_required_dict('ACAD_PLOTSETTINGS')
+for name in ('A3 PDF', 'A4 Fit'):
+    d[name] = doc.objects.new_entity('PLOTSETTINGS', dxfattribs={'page_setup_name': name, 'owner': d.dxf.handle})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+                                    {file(QStringLiteral("setups.dxf"))});
+  ASSERT_EQ(made, QStringList{QStringLiteral("made")});
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("plan.dxf")}))
+    << errors().toStdString();
+  focusMain();
+  typeLine(QStringLiteral("_SSMPAGELAYOUT"));
+  typeLine(file(QStringLiteral("setups.dxf")));
+  typeLine(QStringLiteral("Set"));
+  const QString dialog = waitForWindow(QStringLiteral("Page Layouts of Set"));
+  ASSERT_FALSE(dialog.isEmpty()) << errors().toStdString();
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+  xdotool({QStringLiteral("key"), QStringLiteral("space")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  waitGone(QStringLiteral("Page Layouts of Set"));
+  EXPECT_TRUE(xscreen::windowNamed(QStringLiteral("Page Layouts of Set")).isEmpty());
+  focusMain();
+  quitWithoutSaving(QStringLiteral("print-pagelayouts-quit"));
+
+  write(QStringLiteral("layouts.scr"), "_SSMPAGELAYOUT\nsetups.dxf\nSet\n_QUIT\n");
+  const RunResult again =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("layouts.scr")},
+        RunOptions{QString(), false, kBoundMs});
+  EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+  EXPECT_TRUE(again.out.contains(QStringLiteral("Page layout overrides of \"Set\": A4 Fit\n")))
+    << again.out.toStdString();
 }
 } // namespace noru::test

@@ -34,6 +34,7 @@
 #include "cvyprintpipeline.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
+#include "cvysheetgroupinterface.h"
 #include "cvysystemservices.h"
 #include "vycommandsupport.h"
 
@@ -1117,7 +1118,11 @@ int SsmPageLayout(OdEdCommandContext* context)
               .arg(QDir::toNativeSeparators(file)));
     return RTERROR;
   }
-  QStringList chosen = names;
+  // The choice made before; every configuration until one was made.
+  QStringList chosen;
+  const bool hadChoice = CVySheetGroupInterface::ReadPageLayoutChoice(file, &chosen);
+  if (!hadChoice)
+    chosen = names;
   if (!noDialogs()) {
     QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("VySsmPageLayoutDialog"));
@@ -1126,8 +1131,9 @@ int SsmPageLayout(OdEdCommandContext* context)
     for (const QString& name : names) {
       auto* item = new QListWidgetItem(name, list);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Checked);
+      item->setCheckState(chosen.contains(name, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
     }
+    list->setCurrentRow(0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -1142,6 +1148,14 @@ int SsmPageLayout(OdEdCommandContext* context)
     for (int i = 0; i < list->count(); ++i)
       if (list->item(i)->checkState() == Qt::Checked)
         chosen << list->item(i)->text();
+    CVySheetGroupInterface::WritePageLayoutChoice(file, chosen);
+  } else {
+    // A script lists the choice; it changes it only through the dialog.
+    QStringList offered;
+    for (const QString& name : names)
+      if (chosen.contains(name, Qt::CaseInsensitive))
+        offered << name;
+    chosen = offered;
   }
   say(io, QStringLiteral("Page layout overrides of \"%1\": %2")
             .arg(setName, chosen.isEmpty() ? QStringLiteral("none") : chosen.join(QStringLiteral(", "))));
