@@ -211,12 +211,11 @@ double OdDbPlotSettings::plotScaleFactor() const
   if (!m_standardScale)
     return m_numerator / m_denominator;
   // Paper per drawing unit of the standard scales: imperial ones as inches to feet, then metric.
-  static const double kStandard[] = {0.0,         1.0 / 1536, 1.0 / 768, 1.0 / 384, 1.0 / 192, 1.0 / 128,
-                                     1.0 / 96,    1.0 / 64,   1.0 / 48,  1.0 / 32,  1.0 / 24,  1.0 / 16,
-                                     1.0 / 12,    1.0 / 4,    1.0 / 2,   1.0,       1.0,       1.0 / 2,
-                                     1.0 / 4,     1.0 / 8,    1.0 / 10,  1.0 / 16,  1.0 / 20,  1.0 / 30,
-                                     1.0 / 40,    1.0 / 50,   1.0 / 100, 2.0,       4.0,       8.0,
-                                     10.0,        100.0,      1000.0};
+  static const double kStandard[] = {
+    0.0,      1.0 / 1536, 1.0 / 768, 1.0 / 384, 1.0 / 192, 1.0 / 128, 1.0 / 96, 1.0 / 64, 1.0 / 48,
+    1.0 / 32, 1.0 / 24,   1.0 / 16,  1.0 / 12,  1.0 / 4,   1.0 / 2,   1.0,      1.0,      1.0 / 2,
+    1.0 / 4,  1.0 / 8,    1.0 / 10,  1.0 / 16,  1.0 / 20,  1.0 / 30,  1.0 / 40, 1.0 / 50, 1.0 / 100,
+    2.0,      4.0,        8.0,       10.0,      100.0,     1000.0};
   const int type = m_stdScaleType >= 0 && m_stdScaleType <= 32 ? m_stdScaleType : 16;
   return kStandard[type];
 }
@@ -819,7 +818,10 @@ void OdDbPlotSettingsValidator::setStdScaleType(OdDbPlotSettings* ps, int scaleT
   ps->m_standardScale = true;
 }
 
-void OdDbPlotSettingsValidator::setSystemPrinters(const OdArray<OdString>& queues) { printerQueues() = queues; }
+void OdDbPlotSettingsValidator::setSystemPrinters(const OdArray<OdString>& queues)
+{
+  printerQueues() = queues;
+}
 
 OdArray<OdString> OdDbPlotSettingsValidator::systemPrinters() { return printerQueues(); }
 
