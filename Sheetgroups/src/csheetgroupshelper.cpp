@@ -42,6 +42,7 @@
 #include "cvydocumentmanager.h"
 #include "cvydwlfilemanager.h"
 #include "cvyfiledata.h"
+#include "cvysheetgroupinterface.h"
 #include "cvyfilelockmanager.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
@@ -1008,6 +1009,15 @@ QStringList CSheetgroupsHelper::getPageLayouts(const OdSmDatabase* db)
         names << qs(it->name());
   } catch (const OdError&) {
     names.clear(); // an unreadable file offers nothing
+  }
+  // Only those SSMPAGELAYOUT chose, when it chose.
+  QStringList chosen;
+  if (CVySheetGroupInterface::ReadPageLayoutChoice(file, &chosen)) {
+    QStringList offered;
+    for (const QString& name : names)
+      if (chosen.contains(name, Qt::CaseInsensitive))
+        offered << name;
+    names = offered;
   }
   return names;
 }

@@ -222,6 +222,11 @@ public:
   // The profile settings group of the publish options ("PublishReverseOrder" and the print stamp
   // key, GetSSMPrintStampSettingName), 1 checked and 0 not.
   static const wchar_t* PublishOptionsGroup() { return L"publish_options_group"; }
+  // The named print configurations of a page layout file that SSMPAGELAYOUT chose to offer as
+  // overrides, kept in the publish options group per file; false when no choice was made (all
+  // are offered).
+  static bool ReadPageLayoutChoice(const QString& pageLayoutFile, QStringList* names);
+  static void WritePageLayoutChoice(const QString& pageLayoutFile, const QStringList& names);
 
   // A folder of this user's alone (mode 0700, owned by the user): the runtime folder when it is
   // private, else one made in the system's temporary folder. Empty when neither can be had.

@@ -43,7 +43,7 @@ public:
   static CVyPreviewDialog* GetPreviewDialog();
 
 private:
-  // Nothing in this program plots yet, so a preview offers no printing.
+  // A preview offers printing only when its caller can print what it shows.
   bool m_plotAllowed = false;
   std::unique_ptr<CVyPreviewPlotter> m_plotter;
 };

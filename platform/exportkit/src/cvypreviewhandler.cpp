@@ -16,6 +16,7 @@
 #include "OdError.h"
 #include "cvygdidisplay.h"
 #include "cvypreviewplotter.h"
+#include "cvyprintpipeline.h"
 #include "cvyrenderthreadbase.h"
 #include "cvyviewdrawinfo.h"
 
@@ -154,39 +155,6 @@ int CVyPreviewHandler::pendingRenders() const
   return m_pending;
 }
 
-namespace
-{
-OdDbObjectId spaceOf(const CVyPreviewParameters& params)
-{
-  if (!params.database)
-    return OdDbObjectId();
-  if (!params.layouts.isEmpty()) {
-    try {
-      OdDbLayoutPtr layout = OdDbLayout::cast(params.layouts.first().openObject());
-      if (!layout.isNull() && !layout->getBlockTableRecordId().isNull())
-        return layout->getBlockTableRecordId();
-    } catch (const OdError&) {
-    }
-  }
-  return params.database->getModelSpaceId();
-}
-
-OdGeExtents3d extentsOf(const OdDbObjectId& spaceId)
-{
-  OdGeExtents3d all;
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
-  if (space.isNull())
-    return all;
-  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    OdDbEntityPtr entity = it->entity();
-    OdGeExtents3d ext;
-    if (!entity.isNull() && entity->getGeomExtents(ext) == eOk && ext.isValidExtents())
-      all.addExt(ext);
-  }
-  return all;
-}
-} // namespace
-
 QImage CVyPreviewHandler::RenderPage(OdDbPlotSettings& settings, const CVyPreviewParameters& params,
                                      const QSize& size)
 {
@@ -194,39 +162,14 @@ QImage CVyPreviewHandler::RenderPage(OdDbPlotSettings& settings, const CVyPrevie
   page.fill(Qt::white);
   if (!params.database || size.isEmpty())
     return page;
+  // The page as the print pipeline prints it, so that the preview shows what prints.
+  CVyPrintPage print;
+  print.database = params.database;
+  print.layoutId = params.layouts.isEmpty() ? OdDbObjectId() : params.layouts.first();
+  print.settings = OdDbPlotSettingsPtr(&settings);
   try {
-    double width = 0.0, height = 0.0;
-    settings.getPlotPaperSize(width, height);
-    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
-    settings.getPlotPaperMargins(left, bottom, right, top);
-    // Margins as parts of the paper, so they follow the page size the caller chose.
-    const double w = width > 0.0 ? width : 210.0, h = height > 0.0 ? height : 297.0;
-    QRect printable(static_cast<int>(size.width() * left / w), static_cast<int>(size.height() * top / h),
-                    static_cast<int>(size.width() * (1.0 - (left + right) / w)),
-                    static_cast<int>(size.height() * (1.0 - (top + bottom) / h)));
-    if (printable.width() < 2 || printable.height() < 2)
-      printable = QRect(QPoint(0, 0), size);
-    const OdDbObjectId spaceId = spaceOf(params);
-    const OdGeExtents3d ext = extentsOf(spaceId);
-    if (!ext.isValidExtents())
-      return page;
-    CVyViewDrawInfo info;
-    info.m_database = params.database;
-    info.m_width = printable.width();
-    info.m_height = printable.height();
-    info.m_background = ODRGB(255, 255, 255);
-    const OdGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
-    info.m_target = OdGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.0);
-    info.m_fieldWidth = std::max((hi.x - lo.x) * 1.02, 1e-6);
-    info.m_fieldHeight = std::max((hi.y - lo.y) * 1.02, 1e-6);
-    if (CVyPrintViewDrawer* drawer = CVyPrintViewDrawer::Installed()) {
-      QPainter painter(&page);
-      if (drawer->DrawView(painter, printable, info, spaceId))
-        return page;
-    }
-    const QImage drawing = CVyGDIBitmapDevice::RenderSpace(info, spaceId);
     QPainter painter(&page);
-    painter.drawImage(printable.topLeft(), drawing);
+    CVyPrintPipeline::DrawPage(painter, QRect(QPoint(0, 0), size), print, false);
   } catch (const OdError&) {
     // What could not be drawn stays blank paper.
   }

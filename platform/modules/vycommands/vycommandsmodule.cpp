@@ -15,6 +15,7 @@
 #include "vyselectioncommands.h"
 #include "vyplotcommands.h"
 #include "vypublishcommand.h"
+#include "vyprintcommands.h"
 #include "vypackandgocommand.h"
 #include "vysheetcommands.h"
 #include "vyfieldcommand.h"
@@ -127,6 +128,12 @@ protected:
       {L"_DRAFTINGOPTIONS", vycommands::DraftingOptions, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       {L"_+DRAFTINGOPTIONS", vycommands::DraftingOptionsAtPage, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_PRINT", vycommands::Print, kKeepsPickfirstSet},
+      {L"_-PRINT", vycommands::PrintCommandLine, kKeepsPickfirstSet},
+      {L"_PRINTCONFIGURATION", vycommands::PrintConfiguration, kKeepsPickfirstSet},
+      {L"_PAGELAYOUT", vycommands::PrintConfiguration, kKeepsPickfirstSet},
+      {L"_PRINTSTAMP", vycommands::PrintStamp, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
+      {L"_SSMPAGELAYOUT", vycommands::SsmPageLayout, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       // The sheet set palette's publish: its queued answers are the command's, never commands.
       {L"_SSMPUBLISH", vycommands::SsmPublish, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},
       {L"_SSMPACKANDGO", vycommands::SsmPackAndGo, kNoUndoRecord | kKeepsPickfirstSet | kNoDocument},

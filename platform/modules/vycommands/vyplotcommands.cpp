@@ -3,6 +3,7 @@
 #include "ResBuf.h"
 #include "cvyplpreviewengine.h"
 #include "vycommandsupport.h"
+#include "vyprintcommands.h"
 
 namespace vycommands
 {
@@ -12,12 +13,15 @@ int Preview(OdEdCommandContext* context)
   if (!db)
     return RTERROR;
   CVyPlPreviewEngine engine;
+  // A preview started by the user may print what it shows.
+  engine.setPlotAllowed(true);
   CVyPreviewParameters params = CVyPlPreviewEngine::ParametersForLayout(db, db->currentLayoutId());
   if (params.layouts.isEmpty()) {
     say(context->userIO(), QStringLiteral("The current layout has no page setup to preview."));
     return RTERROR;
   }
-  engine.Preview(params);
+  if (engine.Preview(params) == 1 && !PrintCurrentLayout(context))
+    return RTERROR;
   return RTNORM;
 }
 } // namespace vycommands

@@ -74,6 +74,21 @@ public:
   bool modelType() const;
   void setModelType(bool model);
 
+  // Where the plot starts from the printable area's lower left corner, in the paper's units.
+  void getPlotOrigin(double& x, double& y) const;
+  // The drawing's window a plot of type kWindow prints, in drawing units.
+  void getPlotWindowArea(double& xmin, double& ymin, double& xmax, double& ymax) const;
+  // The standard scale (0 fits the area to the paper, 16 is 1:1) when useStandardScale says so.
+  int stdScaleType() const;
+  // Paper units per drawing unit of the scale in use; 0 when the plot fits the paper.
+  double plotScaleFactor() const;
+  bool printLineweights() const;
+  void setPrintLineweights(bool print);
+  // The raster resolution: level 5 asks for the custom dots per inch.
+  OdInt16 shadePlotResLevel() const;
+  OdInt16 shadePlotCustomDPI() const;
+  void setShadePlotResLevel(OdInt16 level);
+  void setShadePlotCustomDPI(OdInt16 dpi);
   // The printable paper in the plot's units, rotated as it prints: 1 and 3 swap width and height.
   void getPrintableSize(double& width, double& height) const;
 
@@ -104,6 +119,11 @@ private:
   PlotPaperUnits m_units = kInches;
   PlotRotation m_rotation = k0degrees;
   PlotType m_type = kLayout;
+  double m_origin[2] = {0.0, 0.0};
+  double m_window[4] = {0.0, 0.0, 0.0, 0.0}; // xmin, ymin, xmax, ymax
+  OdInt16 m_stdScaleType = 0;
+  OdInt16 m_resLevel = 2;
+  OdInt16 m_customDpi = 300;
   bool m_centered = false;
   bool m_standardScale = false;
   double m_numerator = 1.0, m_denominator = 1.0;
@@ -154,6 +174,15 @@ public:
   // Margins in millimetres that leave paper to print on.
   virtual void setMargins(OdDbPlotSettings* pPlotSettings, double left, double bottom, double right,
                           double top);
+  virtual void setPlotOrigin(OdDbPlotSettings* pPlotSettings, double x, double y);
+  // A window of some size in drawing units; the plot type stays as it is.
+  virtual void setPlotWindowArea(OdDbPlotSettings* pPlotSettings, double xmin, double ymin, double xmax,
+                                 double ymax);
+  // 0 (fit) to 32; the plot then uses the standard scale.
+  virtual void setStdScaleType(OdDbPlotSettings* pPlotSettings, int scaleType);
+  // The system's printer queues: devices that take the paper of any size.
+  static void setSystemPrinters(const OdArray<OdString>& queues);
+  static OdArray<OdString> systemPrinters();
 
   // The SDK's validator, which host services hand out.
   static OdDbPlotSettingsValidator* instance();

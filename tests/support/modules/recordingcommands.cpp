@@ -154,6 +154,8 @@ const std::map<std::wstring, std::function<void(OdEdCommandContext*)>>& recorder
   static const std::map<std::wstring, std::function<void(OdEdCommandContext*)>> table = {
     {L"_SSMPUBLISH", recordPublish},
     {L"_SSMPACKANDGO", recordPackAndGo},
+    // The stamp's own command opens its dialog: the palette's hand-over alone is what is read.
+    {L"_PRINTSTAMP", [](OdEdCommandContext*) {}},
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,14 @@
 #include "DbDatabase.h"
 #include "DbField.h"
 #include "OdVariant.h"
+#include "OdError.h"
+#include "ResBuf.h"
 #include "RxObjectImpl.h"
+#include "cvyaccessors.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysettings.h"
+#include "cvysystemservices.h"
 #include "cvydocument.h"
 #include "vythreadutils.h"
 
@@ -271,3 +279,56 @@ CVySheetGroupDocumentEvent::CVySheetGroupDocumentEvent(CVyDocument* document)
 CVySheetGroupDocumentEvent::~CVySheetGroupDocumentEvent() = default;
 
 CVyDocument* CVySheetGroupDocumentEvent::document() const { return m_document.get(); }
+
+namespace
+{
+CVySettings* currentProfileSettings()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  return profile ? profile->GetSettings() : nullptr;
+}
+
+// One key per file, whatever characters its path holds.
+CVyString pageLayoutChoiceKey(const QString& file)
+{
+  const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
+  return CVyString(QStringLiteral("PageLayouts_") +
+                   QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex()));
+}
+// A choice longer than this is no list of configuration names.
+constexpr int kMaxChoiceLength = 64 * 1024;
+} // namespace
+
+bool CVySheetGroupInterface::ReadPageLayoutChoice(const QString& pageLayoutFile, QStringList* names)
+{
+  CVySettings* settings = currentProfileSettings();
+  const CVyString group(PublishOptionsGroup());
+  const CVyString key = pageLayoutChoiceKey(pageLayoutFile);
+  if (!settings || pageLayoutFile.isEmpty() || !settings->HasKey(group, key))
+    return false;
+  try {
+    OdResBufPtr value = settings->Read(group, key, CVySettings::kText);
+    const QString text =
+      value.isNull() ? QString()
+                     : QString::fromWCharArray(value->getString().c_str(), value->getString().getLength());
+    if (text.size() > kMaxChoiceLength)
+      return false;
+    if (names)
+      *names = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return true;
+  } catch (const OdError&) {
+    return false; // a value of another kind is no choice
+  }
+}
+
+void CVySheetGroupInterface::WritePageLayoutChoice(const QString& pageLayoutFile, const QStringList& names)
+{
+  CVySettings* settings = currentProfileSettings();
+  if (!settings || pageLayoutFile.isEmpty())
+    return;
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
+  value->setString(OdString(names.join(QLatin1Char('\n')).toStdWString().c_str()));
+  settings->Write(CVyString(PublishOptionsGroup()), pageLayoutChoiceKey(pageLayoutFile), value);
+}

@@ -53,6 +53,22 @@ const Media* firstMedia(const OdString& device)
   return nullptr;
 }
 bool positive(double v) { return v > 0.0 && std::isfinite(v); }
+constexpr OdInt16 kPlotFlagLineweights = 128;
+// A window or offset beyond this is not a drawing's: it is refused as a damaged value.
+constexpr double kMaxCoordinate = 1e12;
+bool coordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+OdArray<OdString>& printerQueues()
+{
+  static OdArray<OdString> queues;
+  return queues;
+}
+bool isPrinterQueue(const OdString& device)
+{
+  for (const OdString& q : printerQueues())
+    if (q == device)
+      return true;
+  return false;
+}
 bool endsWithNoCase(const OdString& s, const wchar_t* tail)
 {
   const OdString t(tail);
@@ -170,6 +186,75 @@ void OdDbPlotSettings::setModelType(bool model)
   m_model = model;
 }
 
+void OdDbPlotSettings::getPlotOrigin(double& x, double& y) const
+{
+  assertReadEnabled();
+  x = m_origin[0];
+  y = m_origin[1];
+}
+void OdDbPlotSettings::getPlotWindowArea(double& xmin, double& ymin, double& xmax, double& ymax) const
+{
+  assertReadEnabled();
+  xmin = m_window[0];
+  ymin = m_window[1];
+  xmax = m_window[2];
+  ymax = m_window[3];
+}
+int OdDbPlotSettings::stdScaleType() const
+{
+  assertReadEnabled();
+  return m_stdScaleType;
+}
+double OdDbPlotSettings::plotScaleFactor() const
+{
+  assertReadEnabled();
+  if (!m_standardScale)
+    return m_numerator / m_denominator;
+  // Paper per drawing unit of the standard scales: imperial ones as inches to feet, then metric.
+  static const double kStandard[] = {
+    0.0,      1.0 / 1536, 1.0 / 768, 1.0 / 384, 1.0 / 192, 1.0 / 128, 1.0 / 96, 1.0 / 64, 1.0 / 48,
+    1.0 / 32, 1.0 / 24,   1.0 / 16,  1.0 / 12,  1.0 / 4,   1.0 / 2,   1.0,      1.0,      1.0 / 2,
+    1.0 / 4,  1.0 / 8,    1.0 / 10,  1.0 / 16,  1.0 / 20,  1.0 / 30,  1.0 / 40, 1.0 / 50, 1.0 / 100,
+    2.0,      4.0,        8.0,       10.0,      100.0,     1000.0};
+  const int type = m_stdScaleType >= 0 && m_stdScaleType <= 32 ? m_stdScaleType : 16;
+  return kStandard[type];
+}
+bool OdDbPlotSettings::printLineweights() const
+{
+  assertReadEnabled();
+  return (m_otherFlags & kPlotFlagLineweights) != 0;
+}
+void OdDbPlotSettings::setPrintLineweights(bool print)
+{
+  assertWriteEnabled();
+  m_otherFlags = static_cast<OdInt16>(print ? (m_otherFlags | kPlotFlagLineweights)
+                                            : (m_otherFlags & ~kPlotFlagLineweights));
+}
+OdInt16 OdDbPlotSettings::shadePlotResLevel() const
+{
+  assertReadEnabled();
+  return m_resLevel;
+}
+OdInt16 OdDbPlotSettings::shadePlotCustomDPI() const
+{
+  assertReadEnabled();
+  return m_customDpi;
+}
+void OdDbPlotSettings::setShadePlotResLevel(OdInt16 level)
+{
+  if (level < 0 || level > 5)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_resLevel = level;
+}
+void OdDbPlotSettings::setShadePlotCustomDPI(OdInt16 dpi)
+{
+  if (dpi < 100 || dpi > 2400)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_customDpi = dpi;
+}
+
 void OdDbPlotSettings::getPrintableSize(double& width, double& height) const
 {
   assertReadEnabled();
@@ -207,6 +292,13 @@ void OdDbPlotSettings::copyPlotFields(const OdDbPlotSettings& source)
   m_units = src->m_units;
   m_rotation = src->m_rotation;
   m_type = src->m_type;
+  for (int i = 0; i < 2; ++i)
+    m_origin[i] = src->m_origin[i];
+  for (int i = 0; i < 4; ++i)
+    m_window[i] = src->m_window[i];
+  m_stdScaleType = src->m_stdScaleType;
+  m_resLevel = src->m_resLevel;
+  m_customDpi = src->m_customDpi;
   m_centered = src->m_centered;
   m_standardScale = src->m_standardScale;
   m_numerator = src->m_numerator;
@@ -252,6 +344,13 @@ void OdDbPlotSettings::dwgInPlotFields(OdDbDwgFiler* pFiler)
   m_plotStyles = pFiler->rdBool();
   m_model = pFiler->rdBool();
   m_otherFlags = pFiler->rdInt16();
+  for (double& v : m_origin)
+    v = pFiler->rdDouble();
+  for (double& v : m_window)
+    v = pFiler->rdDouble();
+  m_stdScaleType = pFiler->rdInt16();
+  m_resLevel = pFiler->rdInt16();
+  m_customDpi = pFiler->rdInt16();
 }
 
 void OdDbPlotSettings::dwgOutFields(OdDbDwgFiler* pFiler) const
@@ -282,6 +381,13 @@ void OdDbPlotSettings::dwgOutPlotFields(OdDbDwgFiler* pFiler) const
   pFiler->wrBool(m_plotStyles);
   pFiler->wrBool(m_model);
   pFiler->wrInt16(m_otherFlags);
+  for (double v : m_origin)
+    pFiler->wrDouble(v);
+  for (double v : m_window)
+    pFiler->wrDouble(v);
+  pFiler->wrInt16(m_stdScaleType);
+  pFiler->wrInt16(m_resLevel);
+  pFiler->wrInt16(m_customDpi);
 }
 
 namespace
@@ -338,6 +444,35 @@ void OdDbPlotSettings::dxfInPlotFields(OdDbDxfFiler* pFiler, const wchar_t* stop
     case 45: {
       const double v = pFiler->rdDouble();
       (code == 44 ? m_paperWidth : m_paperHeight) = v >= 0.0 && std::isfinite(v) ? v : 0.0;
+      break;
+    }
+    case 46:
+    case 47: {
+      const double v = pFiler->rdDouble();
+      m_origin[code - 46] = coordinate(v) ? v : 0.0;
+      break;
+    }
+    case 48:
+    case 49:
+    case 140:
+    case 141: {
+      const double v = pFiler->rdDouble();
+      m_window[code < 100 ? code - 48 : code - 138] = coordinate(v) ? v : 0.0;
+      break;
+    }
+    case 75: {
+      const int t = pFiler->rdInt16();
+      m_stdScaleType = static_cast<OdInt16>(t >= 0 && t <= 32 ? t : 16);
+      break;
+    }
+    case 77: {
+      const int l = pFiler->rdInt16();
+      m_resLevel = static_cast<OdInt16>(l >= 0 && l <= 5 ? l : 2);
+      break;
+    }
+    case 78: {
+      const int d = pFiler->rdInt16();
+      m_customDpi = static_cast<OdInt16>(d >= 100 && d <= 2400 ? d : 300);
       break;
     }
     case 142:
@@ -408,12 +543,12 @@ void OdDbPlotSettings::dxfOutPlotFields(OdDbDxfFiler* pFiler) const
     pFiler->wrDouble(40 + i, m_margins[i]);
   pFiler->wrDouble(44, m_paperWidth);
   pFiler->wrDouble(45, m_paperHeight);
-  written(46, [&] { pFiler->wrDouble(46, 0.0); });
-  written(47, [&] { pFiler->wrDouble(47, 0.0); });
-  written(48, [&] { pFiler->wrDouble(48, 0.0); });
-  written(49, [&] { pFiler->wrDouble(49, 0.0); });
-  written(140, [&] { pFiler->wrDouble(140, 0.0); });
-  written(141, [&] { pFiler->wrDouble(141, 0.0); });
+  pFiler->wrDouble(46, m_origin[0]);
+  pFiler->wrDouble(47, m_origin[1]);
+  pFiler->wrDouble(48, m_window[0]);
+  pFiler->wrDouble(49, m_window[1]);
+  pFiler->wrDouble(140, m_window[2]);
+  pFiler->wrDouble(141, m_window[3]);
   pFiler->wrDouble(142, m_numerator);
   pFiler->wrDouble(143, m_denominator);
   OdInt16 flags = m_otherFlags;
@@ -426,11 +561,11 @@ void OdDbPlotSettings::dxfOutPlotFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(73, static_cast<OdInt16>(m_rotation));
   pFiler->wrInt16(74, static_cast<OdInt16>(m_type));
   pFiler->wrString(7, m_styleSheet);
-  written(75, [&] { pFiler->wrInt16(75, 0); });
+  pFiler->wrInt16(75, m_stdScaleType);
   pFiler->wrDouble(147, m_numerator / m_denominator);
   pFiler->wrInt16(76, static_cast<OdInt16>(m_shade));
-  written(77, [&] { pFiler->wrInt16(77, 2); });
-  written(78, [&] { pFiler->wrInt16(78, 300); });
+  pFiler->wrInt16(77, m_resLevel);
+  pFiler->wrInt16(78, m_customDpi);
   written(148, [&] { pFiler->wrDouble(148, 0.0); });
   written(149, [&] { pFiler->wrDouble(149, 0.0); });
   if (m_kept)
@@ -449,6 +584,8 @@ void OdDbPlotSettingsValidator::plotDeviceList(OdArray<OdString>& devices)
   devices.clear();
   for (const wchar_t* d : kDevices)
     devices.append(d);
+  for (const OdString& q : printerQueues())
+    devices.append(q);
 }
 
 void OdDbPlotSettingsValidator::setPlotCfgName(OdDbPlotSettings* ps, const OdString& device,
@@ -456,6 +593,19 @@ void OdDbPlotSettingsValidator::setPlotCfgName(OdDbPlotSettings* ps, const OdStr
 {
   if (!ps)
     throw OdError(eInvalidInput);
+  if (isPrinterQueue(device) && mediaName.isEmpty()) {
+    // A queue takes the paper the settings have; an empty one gets ISO A4.
+    ps->assertWriteEnabled();
+    ps->m_device = device;
+    ps->m_media = L"none_user_media";
+    if (!(ps->m_paperWidth > 0.0 && ps->m_paperHeight > 0.0)) {
+      ps->m_paperWidth = 210.0;
+      ps->m_paperHeight = 297.0;
+    }
+    if (ps->m_units == OdDbPlotSettings::kPixels)
+      ps->m_units = OdDbPlotSettings::kMillimeters;
+    return;
+  }
   const Media* first = firstMedia(device);
   if (!first)
     throw OdError(eInvalidInput);
@@ -628,6 +778,52 @@ void OdDbPlotSettingsValidator::setMargins(OdDbPlotSettings* ps, double left, do
   ps->m_margins[2] = right;
   ps->m_margins[3] = top;
 }
+
+void OdDbPlotSettingsValidator::setPlotOrigin(OdDbPlotSettings* ps, double x, double y)
+{
+  if (!ps || !coordinate(x) || !coordinate(y))
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_origin[0] = x;
+  ps->m_origin[1] = y;
+}
+
+void OdDbPlotSettingsValidator::setPlotWindowArea(OdDbPlotSettings* ps, double xmin, double ymin, double xmax,
+                                                  double ymax)
+{
+  if (!ps)
+    throw OdError(eInvalidInput);
+  for (double v : {xmin, ymin, xmax, ymax})
+    if (!coordinate(v))
+      throw OdError(eInvalidInput);
+  if (xmin > xmax)
+    std::swap(xmin, xmax);
+  if (ymin > ymax)
+    std::swap(ymin, ymax);
+  if (!(xmax - xmin > 0.0) || !(ymax - ymin > 0.0))
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_window[0] = xmin;
+  ps->m_window[1] = ymin;
+  ps->m_window[2] = xmax;
+  ps->m_window[3] = ymax;
+}
+
+void OdDbPlotSettingsValidator::setStdScaleType(OdDbPlotSettings* ps, int scaleType)
+{
+  if (!ps || scaleType < 0 || scaleType > 32)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_stdScaleType = static_cast<OdInt16>(scaleType);
+  ps->m_standardScale = true;
+}
+
+void OdDbPlotSettingsValidator::setSystemPrinters(const OdArray<OdString>& queues)
+{
+  printerQueues() = queues;
+}
+
+OdArray<OdString> OdDbPlotSettingsValidator::systemPrinters() { return printerQueues(); }
 
 namespace
 {

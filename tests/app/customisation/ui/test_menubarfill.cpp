@@ -89,7 +89,8 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   emit file->aboutToShow();
   // Without recent files their place holds only separators.
   EXPECT_EQ(texts(file->actions()).filter(QRegularExpression(QStringLiteral("^(?!--$)"))),
-            (QStringList{"&New...", "&Open...", "&Close", "&Save", "Save &As...", "Print Pre&view", "E&xit"}));
+            (QStringList{"&New...", "&Open...", "&Close", "&Save", "Save &As...", "Print Pre&view",
+                         "&Print...", "Print Con&figuration Manager...", "E&xit"}));
   // Each entry carries its definition for the command window's slot.
   for (QAction* action : file->actions())
     if (!action->isSeparator())

@@ -1,12 +1,18 @@
 // Layouts keep their page setup: what a file gives for a layout's plot settings is read into the
-// layout and written back, and a layout takes plain plot settings without losing its own part.
+// layout and written back, and a layout takes plain plot settings without losing its own part;
+// the print area, offset, scale and resolution survive, and values no drawing has are refused.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "DbDictionary.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "DbLine.h"
 #include "DbHostAppServices.h"
+#include "OdError.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -155,4 +161,77 @@ TEST_F(DxfLayoutSetupTest, TheCurrentSheetIsTheFilesPaperSpace)
   }
   unlink(path);
   EXPECT_EQ(out, "North 1\n");
+}
+
+// What a print configuration says of the area, offset, scale and resolution is kept by a DXF
+// round trip and by the in-memory filer; values that no drawing has are refused, and a file's
+// damaged values read as the defaults.
+TEST_F(DxfLayoutSetupTest, ThePrintAreaOffsetScaleAndResolutionSurviveAndBadValuesAreRefused)
+{
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, fixture("all_r2018.dxf"));
+  OdDbPlotSettingsValidator* validator = OdDbPlotSettingsValidator::instance();
+  {
+    OdDbLayoutPtr layout = layoutNamed(db, L"Layout1", OdDb::kForWrite);
+    ASSERT_FALSE(layout.isNull());
+    validator->setPlotWindowArea(layout, 30.0, 40.0, -10.0, 5.0); // corners in any order
+    validator->setPlotType(layout, OdDbPlotSettings::kWindow);
+    validator->setPlotOrigin(layout, 12.5, -3.0);
+    validator->setStdScaleType(layout, 26); // 1:100
+    layout->setShadePlotResLevel(5);
+    layout->setShadePlotCustomDPI(600);
+    layout->setPrintLineweights(true);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(validator->setPlotWindowArea(layout, 0, 0, 0, 10), OdError);
+    EXPECT_THROW(validator->setPlotWindowArea(layout, 0, 0, inf, 10), OdError);
+    EXPECT_THROW(validator->setPlotOrigin(layout, std::nan(""), 0), OdError);
+    EXPECT_THROW(validator->setStdScaleType(layout, 33), OdError);
+    EXPECT_THROW(layout->setShadePlotCustomDPI(50000), OdError);
+  }
+  auto check = [](OdDbLayout* read) {
+    ASSERT_NE(read, nullptr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, ox = 0, oy = 0;
+    read->getPlotWindowArea(x0, y0, x1, y1);
+    read->getPlotOrigin(ox, oy);
+    EXPECT_EQ(read->plotType(), OdDbPlotSettings::kWindow);
+    EXPECT_DOUBLE_EQ(x0, -10.0);
+    EXPECT_DOUBLE_EQ(y0, 5.0);
+    EXPECT_DOUBLE_EQ(x1, 30.0);
+    EXPECT_DOUBLE_EQ(y1, 40.0);
+    EXPECT_DOUBLE_EQ(ox, 12.5);
+    EXPECT_DOUBLE_EQ(oy, -3.0);
+    EXPECT_TRUE(read->useStandardScale());
+    EXPECT_EQ(read->stdScaleType(), 26);
+    EXPECT_DOUBLE_EQ(read->plotScaleFactor(), 0.01);
+    EXPECT_EQ(read->shadePlotResLevel(), 5);
+    EXPECT_EQ(read->shadePlotCustomDPI(), 600);
+    EXPECT_TRUE(read->printLineweights());
+  };
+  OdDbDatabasePtr back = newDrawing();
+  readDxf(back, writeDxf(db, OdDb::kDHL_1032));
+  check(layoutNamed(back, L"Layout1").get());
+  OdDbLayoutPtr copy = OdDbLayout::createObject();
+  copy->copyFrom(layoutNamed(back, L"Layout1").get());
+  check(copy.get());
+
+  // A file's window beyond any drawing, and a resolution level outside its list, read as none.
+  std::string text = writeDxf(back, OdDb::kDHL_1032);
+  for (const char* code : {"\n 48\n", "\n 77\n"}) {
+    const std::size_t at = text.find(code, text.find("AcDbPlotSettings"));
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = text.find('\n', at + std::strlen(code));
+    text.replace(at + std::strlen(code), end - at - std::strlen(code), code[2] == '4' ? "1e300" : "9");
+  }
+  OdDbDatabasePtr damaged = newDrawing();
+  readDxf(damaged, text);
+  bool sawDefaults = false;
+  OdDbDictionaryPtr layouts = damaged->getLayoutDictionaryId().safeOpenObject();
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject());
+    double x0 = 1, y0, x1, y1;
+    layout->getPlotWindowArea(x0, y0, x1, y1);
+    sawDefaults = sawDefaults || (x0 == 0.0 && layout->shadePlotResLevel() == 2);
+    EXPECT_TRUE(std::isfinite(x0));
+  }
+  EXPECT_TRUE(sawDefaults);
 }
