@@ -29,10 +29,7 @@ QString readBounded(const QString& path, bool* present)
   return QString::fromUtf8(in.read(kMaxFileBytes));
 }
 
-QString userDataFolder()
-{
-  return QDir::cleanPath(CVyUserDataFolder::Path(false, false, false).toQString());
-}
+QString userDataFolder() { return QDir::cleanPath(CVyUserDataFolder::Path(false, false, false).toQString()); }
 
 void say(const QString& text)
 {
@@ -71,7 +68,8 @@ QList<CVyRecoveryInfo> CVyDrawingRecoverData::Read()
   for (QDomElement e = document.documentElement().firstChildElement(QStringLiteral("RecoveryInfo"));
        !e.isNull() && records.size() < kMaxRecords; e = e.nextSiblingElement(QStringLiteral("RecoveryInfo")))
     records << CVyRecoveryInfo{e.attribute(QStringLiteral("File")), e.attribute(QStringLiteral("SaveFile")),
-                               e.attribute(QStringLiteral("RecoveryFile")), e.attribute(QStringLiteral("Session"))};
+                               e.attribute(QStringLiteral("RecoveryFile")),
+                               e.attribute(QStringLiteral("Session"))};
   return records;
 }
 
@@ -85,8 +83,8 @@ bool CVyDrawingRecoverData::Write(const QList<CVyRecoveryInfo>& records, QString
     return !QFileInfo::exists(path) || QFile::remove(path);
   }
   QDomDocument document;
-  document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
-                                                            QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+  document.appendChild(document.createProcessingInstruction(
+    QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
   QDomElement list = document.createElement(QStringLiteral("List"));
   document.appendChild(list);
   for (const CVyRecoveryInfo& info : records) {
@@ -111,7 +109,9 @@ bool CVyDrawingRecoverData::Write(const QList<CVyRecoveryInfo>& records, QString
 QString CVyDrawingRecoverData::Session()
 {
   static const QString session =
-    QStringLiteral("%1-%2").arg(::getpid()).arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    QStringLiteral("%1-%2")
+      .arg(::getpid())
+      .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
   return session;
 }
 
@@ -179,7 +179,8 @@ bool CVyDrawingRecoverData::MarkSessionStart(const QString& tempFolder)
   }
   kept << Session() + QLatin1Char('\t') + mine;
   QString why;
-  if (!VySafeFile::writeFile(g_marker, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why, 0600))
+  if (!VySafeFile::writeFile(g_marker, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why,
+                             0600))
     say(QCoreApplication::translate("CVyDrawingRecoverData", "%1 could not be written: %2")
           .arg(QDir::toNativeSeparators(g_marker), why));
   return earlier;
@@ -200,5 +201,6 @@ void CVyDrawingRecoverData::MarkSessionEnd()
   if (kept.isEmpty())
     QFile::remove(g_marker);
   else
-    VySafeFile::writeFile(g_marker, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), nullptr, 0600);
+    VySafeFile::writeFile(g_marker, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), nullptr,
+                          0600);
 }

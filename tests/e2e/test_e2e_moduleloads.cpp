@@ -22,7 +22,8 @@ protected:
     RunOptions options;
     options.program = program;
     options.timeoutMs = 60000;
-    RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("run.scr"))}, options);
+    RunResult result =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("run.scr"))}, options);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
     return result;
@@ -64,8 +65,8 @@ TEST_F(ModuleLoadsTest, AModuleWhoseDependencyIsMissingIsRefusedByNameOnceAndThe
   const QString copy = installCopy(QStringLiteral("install"), {QStringLiteral("DbConstraints")});
   const RunResult result = batch(copy, "_LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\nline.dxf\n_QUIT\n");
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-  const QString refused =
-    QStringLiteral("The module Assocpattern could not be loaded: it needs DbConstraints, which is not loaded");
+  const QString refused = QStringLiteral(
+    "The module Assocpattern could not be loaded: it needs DbConstraints, which is not loaded");
   EXPECT_TRUE(result.err.contains(QStringLiteral("noru: ") + refused)) << result.err.toStdString();
   EXPECT_TRUE(result.err.contains(QStringLiteral("The module DbConstraints could not be loaded: Module "
                                                  "DbConstraints not found")))

@@ -45,7 +45,8 @@ bool userNamespacesAllowed()
 void drawWithoutGpuWhereThereIsNone()
 {
   const bool software = qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0;
-  const bool renderNode = !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+  const bool renderNode =
+    !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
   if (!software && renderNode)
     return;
   QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
