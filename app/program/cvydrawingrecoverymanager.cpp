@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "documents/cvydatabaseimpl.h"
 #include "cvydocumentmanager.h"
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
@@ -231,6 +233,9 @@ void CVyDrawingRecoveryManager::open(QTreeWidgetItem* item)
     source = staged->fileName();
   }
   CVyDocument* made = documents->NewDocument(CVyString(source));
+  // Work that is not saved anywhere of the user's yet: closing it asks first.
+  if (auto* database = made ? dynamic_cast<CVyDatabaseImpl*>(made->GetVyDatabase()) : nullptr)
+    database->setDBMOD(static_cast<short>(database->getDBMOD() | 1));
   const QString line = made ? tr("Opened %1 as a new drawing.").arg(QDir::toNativeSeparators(path))
                             : tr("%1 could not be opened.").arg(QDir::toNativeSeparators(path));
   hub()->WriteLine(CVyString(line));

@@ -133,7 +133,9 @@ void CVyProgramAutoSave::tick()
     return;
   const qint64 interval = qint64(services->getSAVETIME()) * 60 * 1000;
   CVyDocumentIteratorPtr it = documents->NewIterator();
-  for (it->Start(); !it.isNull() && !it->Done(); it->Step()) {
+  if (it.isNull())
+    return;
+  for (it->Start(); !it->Done(); it->Step()) {
     CVyDocument* document = it->Document();
     CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
     auto* impl = dynamic_cast<CVyDatabaseImpl*>(database);

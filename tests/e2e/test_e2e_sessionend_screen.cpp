@@ -121,6 +121,33 @@ TEST_F(SessionEndScreenTest, SigtermSavesTheUnsavedWorkAsAnEmergencyCopyThatTheN
   recoverFromPalette(QStringLiteral("sessionend-sigterm"), 2, emergencyCopy());
 }
 
+TEST_F(SessionEndScreenTest, SighupAndSigintSaveTheUnsavedWorkTheSameWay)
+{
+  if (!screenReady())
+    return;
+  struct Case
+  {
+    int signal;
+    const char* name;
+  };
+  for (const Case& c : {Case{SIGHUP, "SIGHUP"}, Case{SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(startPlain({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
+      << errors().toStdString();
+    drawLine();
+    ::kill(static_cast<pid_t>(m_program.processId()), c.signal);
+    ASSERT_TRUE(m_program.waitForFinished(30000));
+    const QString said = errors();
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(m_program.exitCode(), 128 + c.signal) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ended by %1").arg(QLatin1String(c.name))))
+      << said.toStdString();
+    EXPECT_EQ(linesIn(emergencyCopy()), 2) << said.toStdString();
+    expectNoLocks();
+    QFile::remove(emergencyCopy());
+  }
+}
+
 TEST_F(SessionEndScreenTest, ALostDisplaySavesTheUnsavedWorkAndEndsWithoutACrash)
 {
   if (!screenReady())
