@@ -187,27 +187,49 @@ TEST_F(SessionEndScreenTest, ATimedAutomaticSaveKeepsTheWorkOfAKilledSession)
 {
   if (!screenReady())
     return;
+  ASSERT_TRUE(QFile::copy(file(QStringLiteral("plan.dxf")), file(QStringLiteral("second.dxf"))));
   ASSERT_TRUE(startPlain({QStringLiteral("-nologo"), file(QStringLiteral("plan.dxf"))}))
     << errors().toStdString();
-  for (const char* line : {"_SETVAR", "SAVETIME", "1"})
+  for (const char* line : {"_SETVAR", "SAVETIME", "1", "_SETVAR", "FILEDIA", "0"})
     type(QString::fromLatin1(line));
   drawLine();
-  // SAVETIME counts in minutes: the copy is due a minute after the change.
+  // A second drawing with a change of its own, closed without saving once its copy is made.
+  type(QStringLiteral("_OPEN"));
+  type(file(QStringLiteral("second.dxf")));
+  m_program.waitForFinished(1500);
+  drawLine();
+  // SAVETIME counts in minutes: the copies are due a minute after the changes.
   QStringList copies;
-  for (int waited = 0; waited < 90000 && copies.isEmpty(); waited += 1000) {
+  QStringList seconds;
+  for (int waited = 0; waited < 90000 && (copies.isEmpty() || seconds.isEmpty()); waited += 1000) {
     m_program.waitForFinished(1000);
     copies = filesLike(folder(), QStringLiteral("^plan_[0-9a-f]{8}\\.vl\\$$"));
+    seconds = filesLike(folder(), QStringLiteral("^second_[0-9a-f]{8}\\.vl\\$$"));
   }
   ASSERT_EQ(copies.size(), 1) << errors().toStdString();
+  ASSERT_EQ(seconds.size(), 1) << errors().toStdString();
   m_program.waitForFinished(1000);
-  const QString records = read(file(QStringLiteral("appdata/DrawingRecoverData.xml")));
+  const QString recordsPath = file(QStringLiteral("appdata/DrawingRecoverData.xml"));
+  QString records = read(recordsPath);
   EXPECT_TRUE(records.contains(QStringLiteral("SaveFile=\"%1\"").arg(QFileInfo(copies[0]).fileName())))
     << records.toStdString();
+  EXPECT_TRUE(records.contains(QStringLiteral("SaveFile=\"%1\"").arg(QFileInfo(seconds[0]).fileName())))
+    << records.toStdString();
+  // Closed as the user chose: its copy and its record go.
+  type(QStringLiteral("_CLOSE"));
+  type(QStringLiteral("N"));
+  for (int waited = 0; waited < 10000 && QFile::exists(seconds[0]); waited += 250)
+    m_program.waitForFinished(250);
+  EXPECT_FALSE(QFile::exists(seconds[0])) << errors().toStdString();
+  records = read(recordsPath);
+  EXPECT_FALSE(records.contains(QStringLiteral("second"))) << records.toStdString();
+  EXPECT_TRUE(records.contains(QFileInfo(copies[0]).fileName())) << records.toStdString();
   ::kill(static_cast<pid_t>(m_program.processId()), SIGKILL);
   ASSERT_TRUE(m_program.waitForFinished(10000));
   EXPECT_EQ(linesIn(copies[0]), 2);
-  // The drawing's own file is the user's: an automatic save leaves it as it was.
+  // The drawings' own files are the user's: an automatic save leaves them as they were.
   EXPECT_EQ(linesIn(file(QStringLiteral("plan.dxf"))), 1);
+  EXPECT_EQ(linesIn(file(QStringLiteral("second.dxf"))), 1);
   recoverFromPalette(QStringLiteral("sessionend-autosave"), 2);
 }
 } // namespace
