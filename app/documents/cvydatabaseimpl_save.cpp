@@ -1,5 +1,6 @@
 // Saving a drawing: the temporary file beside the target, the backup, the moves and their undoing,
 // the file locks and the save notices (with their veto).
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -106,6 +107,8 @@ struct SaveNames
 
 // What the save on this thread last said went wrong, for the caller's own message.
 thread_local QString t_failure;
+
+std::atomic<bool> g_previewsOff{false};
 
 // A line on the command line, translated in the save's context.
 void sayOnCommandLine(const QString& text)
@@ -287,7 +290,7 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
       VyThreadUtils::Task::StaticExecuteInMainThread([&]() { odDbEvaluateFields(&db, OdDbField::kOnSave); },
                                                      true, false);
     // A DXF file carries the preview the extension makes of it.
-    if (saveType != OdDb::kDwg && (!host || host->getRASTERPREVIEW())) {
+    if (saveType != OdDb::kDwg && (!host || host->getRASTERPREVIEW()) && !g_previewsOff.load()) {
       const std::vector<OdUInt8> preview = drawingPreview(db);
       if (!preview.empty())
         oddbSetDxfThumbnail(&db, preview);
@@ -589,6 +592,43 @@ bool CVyDatabaseImpl::SaveFileSteps(const CVyFileData* target, bool noBackup)
   // The drawing's own file is locked again; a file that is not there is not made for it.
   if (!own->IsReadOnly() && QFileInfo::exists(own->GetFileName().toQString()))
     own->Lock(true);
+  return saved;
+}
+
+void CVyDatabaseImpl::SetPreviewsOff(bool off) { g_previewsOff.store(off); }
+
+bool CVyDatabaseImpl::WriteCopy(const QString& path, QString* why)
+{
+  t_failure.clear();
+  CVyFileDataPtr working = CVyFileData::Create();
+  working->Assign(*m_fileData);
+  working->SetFileName(CVyString(path));
+  if (working->GetFileType() != CVyFileData::kDXF) {
+    working->SetFileType(CVyFileData::kDXF);
+    working->SetDwgVersion(OdDb::kDHL_1032);
+  }
+  const QString real = QFile::decodeName(VySafeFile::resolve(QFile::encodeName(path).toStdString()).c_str());
+  const QString temporary =
+    QFile::decodeName(VySafeFile::temporaryFor(QFile::encodeName(real).toStdString()).c_str());
+  QFile::remove(temporary);
+  struct stat old
+  {};
+  const bool hadFile = ::stat(QFile::encodeName(real).constData(), &old) == 0 && S_ISREG(old.st_mode);
+  // What the write itself sets (extents, the summary) is no change of the user's.
+  const short dbmod = getDBMOD();
+  bool saved = false;
+  try {
+    saved = writeTemporary(*this, *working, temporary, hadFile ? &old : nullptr) && isRegularFile(temporary) &&
+            moveIntoPlace(temporary, real);
+  } catch (const OdError& error) {
+    t_failure = CVyString(error.description()).toQString();
+  }
+  if (!saved)
+    QFile::remove(temporary);
+  setDBMOD(dbmod);
+  if (why)
+    *why = saved ? QString() : (t_failure.isEmpty() ? QCoreApplication::translate("CVyDatabase", "not written")
+                                                    : t_failure);
   return saved;
 }
 

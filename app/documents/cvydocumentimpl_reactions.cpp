@@ -29,8 +29,10 @@ constexpr int kPreviewSize = 256;
 
 void addDbmod(const OdDbDatabase* db, short bits)
 {
-  if (auto* impl = VyCachedCast<CVyDatabaseImpl>(const_cast<OdDbDatabase*>(db)))
+  if (auto* impl = VyCachedCast<CVyDatabaseImpl>(const_cast<OdDbDatabase*>(db))) {
     impl->setDBMOD(static_cast<short>(impl->getDBMOD() | bits));
+    impl->NoteChange();
+  }
 }
 
 // A viewport entity, known by its DXF class name so that any class the drawing library

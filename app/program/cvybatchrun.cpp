@@ -77,6 +77,7 @@ void CVyBatchRun::Fail(const QString& given)
   const QString message = signal ? QStringLiteral("The run was ended by %1.")
                                      .arg(signal == SIGINT    ? QStringLiteral("SIGINT")
                                           : signal == SIGTERM ? QStringLiteral("SIGTERM")
+                                          : signal == SIGHUP  ? QStringLiteral("SIGHUP")
                                                               : QString::number(signal))
                                  : given;
   stopScript();

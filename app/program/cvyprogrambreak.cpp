@@ -188,5 +188,6 @@ void InstallSignalHandlers(void (*handler)(int signal))
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGHUP, &action, nullptr);
 }
 } // namespace VyProgramBreak

@@ -21,6 +21,13 @@
 #include "program/cvyprogramvariableshost.h"
 #include "program/cvybatchrun.h"
 #include "program/cvyprogrambreak.h"
+#include "program/cvyabnormalend.h"
+#include "program/cvydrawingrecoverymanager.h"
+#include "program/cvyprogramautosave.h"
+#include "services/cvydrawingrecoverdata.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemfiles.h"
 #include "program/cvyprogramstart.h"
 #include "program/cvyprogramusagestatistics.h"
 #include "program/cvytestutilsimpl.h"
@@ -231,6 +238,7 @@ int main(int argc, char** argv)
   mallopt(M_MXFAST, 0);
 #endif
   CVySessionImpl session;
+  VyAbnormalEnd::SetSession(&session);
   qInstallMessageHandler(vyQtMesssageHandler);
   CVyFileLockManager::Init();
 
@@ -329,8 +337,13 @@ int main(int argc, char** argv)
   // reason on standard error, status 1. In the window Escape stops the evaluation.
   if (batch.IsHeadless())
     VyProgramBreak::InstallSignalHandlers([](int) { CVyBatchRun::Instance().Fail(QString()); });
-  else if (CVyTestUtils::IsGUIEnabled())
+  else if (CVyTestUtils::IsGUIEnabled()) {
     VyProgramBreak::InstallEscapePoll();
+    // A logout or shutdown ends a window session by signal, and a display may go away: the work
+    // is saved as emergency copies, without a question nobody would answer.
+    VyAbnormalEnd::InstallSignalSaves();
+    VyAbnormalEnd::WatchDisplay();
+  }
 
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
   // A run with a script keeps to itself.
@@ -451,6 +464,13 @@ int main(int argc, char** argv)
     batch.Fail(QStringLiteral("Cannot find script %1").arg(givenScript));
   if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
     documents->AddReactor(&documentWindows);
+  // A window session marks that it runs; the marker an earlier one left says it did not end
+  // cleanly, and the recovery palette offers its copies.
+  bool earlierSessionBroke = false;
+  if (!batch.IsHeadless() && !hub.IsApplicationExiting())
+    if (CVyProfile* profile = profiles.GetProfileManager()->ProfileGetCurrent())
+      if (CVySystemFiles* files = profile->GetSystemFiles())
+        earlierSessionBroke = CVyDrawingRecoverData::MarkSessionStart(files->GetTempPath().toQString());
 
   int exitStatus = 0;
   std::unique_ptr<CVyMainWindowImpl> window;
@@ -498,8 +518,21 @@ int main(int argc, char** argv)
     CVyProgramGraphicsDriver::ReserveOffscreenContexts();
     // Every seam the program fills, written to the log (a test reads them back).
     VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
+    // The modules that did not load, with the reason, once where the user looks.
+    for (const QString& line : hub.TakeModuleLoadFailures())
+      hub.WriteLine(CVyString(line));
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
   }
+
+  // The drawing recovery palette offers what an earlier session left; without it a box names the
+  // emergency copies.
+  const bool recoveryRaised =
+    window && !scripted && CVyTestUtils::IsGUIEnabled() &&
+    CVyDrawingRecoveryManager::RaiseAtStart(window.get(), earlierSessionBroke) != nullptr;
+  // Timed automatic saves for the rest of the run.
+  std::unique_ptr<CVyProgramAutoSave> autosave;
+  if (window)
+    autosave = std::make_unique<CVyProgramAutoSave>();
 
   // Emergency copies an earlier run saved as it ended abnormally: named once, at this start.
   const QStringList emergencyCopies = CVySystemServicesImpl::TakeEmergencyCopyNotes();
@@ -508,7 +541,7 @@ int main(int argc, char** argv)
     for (const QString& note : emergencyCopies)
       std::fprintf(stderr, "noru: %s\n", note.toLocal8Bit().constData());
     std::fflush(stderr);
-    if (!scripted && CVyTestUtils::IsGUIEnabled() && window)
+    if (!scripted && CVyTestUtils::IsGUIEnabled() && window && !recoveryRaised)
       QTimer::singleShot(0, window.get(), [frame = window.get(), emergencyCopies]() {
         CVyMessageBox::information(frame, QCoreApplication::translate("main", "Emergency copies"),
                                    emergencyCopies.join(QStringLiteral("\n\n")));
@@ -548,6 +581,10 @@ int main(int argc, char** argv)
     window.reset();
   }
   servicesHost.CloseDocuments();
+  // Every drawing is closed as the user chose: its automatic save is no longer wanted.
+  if (autosave)
+    autosave->Finish();
+  autosave.reset();
   CVyProgramGraphicsDriver::ReleaseOffscreenContexts();
   VyForgetBrowsedHistory();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
@@ -569,6 +606,7 @@ int main(int argc, char** argv)
   // still waits for an outside program is cut short.
   if (!graphicsDriver.WaitForGLInfoFileReady(5000, false))
     graphicsDriver.WaitForGLInfoFileReady(2000, true);
+  CVyDrawingRecoverData::MarkSessionEnd();
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
   // A batch run whose settings, profiles or other files could not be written has failed.

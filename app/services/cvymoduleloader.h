@@ -21,6 +21,9 @@ public:
   static bool IsLoaded(const OdString& name);
 
   OdRxModule* LastModule() const { return m_lastModule.get(); }
+  // Why the latest load failed, in words ("its file ... is not in a trusted folder"); empty after
+  // a load that succeeded.
+  const QString& LastFailure() const { return m_lastFailure; }
   void ReleaseLast() { m_lastModule.release(); }
 
   // The file of a module named relative to folder: the name itself when that is a file, else
@@ -31,4 +34,5 @@ private:
   bool load(const OdString& name, bool byFile);
 
   OdRxModulePtr m_lastModule;
+  QString m_lastFailure;
 };

@@ -26,7 +26,16 @@ constexpr Plan::StopRow kStopRows[] = {
   {n, Plan::RowKind::Unload, CVyHubAction{}, CVyHubStep{}, L"" name, CVyHubCondition::when, onlyWhenLoaded},
 #include "cvysystemservicesimpl.def"
 };
+constexpr Plan::Dependency kDependencies[] = {
+#define VY_MODULE_DEPENDENCY(module, needs) {L"" module, L"" needs},
+#include "cvymoduledependencies.def"
+};
 } // namespace
+
+CVyModuleLoadPlan::Rows<CVyModuleLoadPlan::Dependency> CVyModuleLoadPlan::Dependencies()
+{
+  return {kDependencies, sizeof(kDependencies) / sizeof(kDependencies[0])};
+}
 
 CVyModuleLoadPlan::Rows<CVyModuleLoadPlan::StartRow> CVyModuleLoadPlan::Start()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cwchar>
 
 #include "cvysystemserviceshost.h"
 
@@ -16,8 +17,7 @@ enum class CVyHubCondition
   // Not in an automated test run, and the kernel's resources want the properties tool module.
   PropertiesTool,
   // The kernel's resources want the cloud modules.
-  Cloud,
-  DbConstraintsLoadedNotHidden
+  Cloud
 };
 
 // The hub's own steps of SDK start (Start...) and shutdown (Stop...).
@@ -84,6 +84,23 @@ public:
 
   static Rows<StartRow> Start();
   static Rows<StopRow> Stop();
+
+  // A module that needs another one loaded first (cvymoduledependencies.def).
+  struct Dependency
+  {
+    const wchar_t* module;
+    const wchar_t* needs;
+  };
+  static Rows<Dependency> Dependencies();
+  // The first module the named one needs that isLoaded denies; null when it has all it needs.
+  template <class IsLoaded>
+  static const wchar_t* MissingDependency(const wchar_t* module, IsLoaded isLoaded)
+  {
+    for (const Dependency& d : Dependencies())
+      if (std::wcscmp(d.module, module) == 0 && !isLoaded(d.needs))
+        return d.needs;
+    return nullptr;
+  }
 
   // The underlay modules, loaded right after the SDK started and unloaded before the shutdown
   // rows: k<Id>Underlay (the module name) and k<Id>UnderlayLabel (the same for log lines).

@@ -234,6 +234,9 @@ public:
   // The emergency copies an earlier run saved and no start has named yet, one line each ("COPY
   // holds DRAWING"); each is named once: the list is emptied.
   static QStringList TakeEmergencyCopyNotes();
+  // The modules of the start table that did not load, with their reasons, once: for the command
+  // line.
+  QStringList TakeModuleLoadFailures();
   // Moves the lock file of the temporary folder into folder.
   void LockTempFolder(const CVyString& folder);
   // Removes the downloaded copies and the lock file.
@@ -259,6 +262,9 @@ private:
   void runAreaStep(CVyHubStep step);
   void runGuarded(const char* what, const std::function<void()>& fn);
   void showModulesFailure();
+  // A module of the start table that did not load: its name and the reason go to standard
+  // error and the log now, and to the command line once it shows (TakeModuleLoadFailures).
+  void moduleLoadFailed(const QString& module, bool essential, const QString& reason);
   void fireEditorVariableEvents(const OdString& name, bool willChange);
   CVyString extraModuleFile() const;
   CVyDocument* documentForWrite(CVyDocument* document);
@@ -287,6 +293,8 @@ private:
   std::unique_ptr<CVyPreviewDialogImp> m_previewDialog;
   // Loads and unloads by name; holds the latest module loaded by the start sequence.
   CVyModuleLoader m_modules;
+  QStringList m_moduleFailures;
+  QStringList m_essentialFailures;
   // The module file named by the resources, as resolved when it was loaded ("" when none).
   OdString m_extraModuleName;
   // Expressions were queued while no main window could receive event 1267.

@@ -21,6 +21,8 @@
 #include "cvyprofilemanager.h"
 #include "cvysystemservicesimpl.h"
 
+#include "cvydwlfilemanager.h"
+#include "services/cvydrawingrecoverdata.h"
 #include "services/cvysystemfilesimpl.h"
 #include "services/cvyuserdatafolder.h"
 #include "vysafefileqt.h"
@@ -187,6 +189,9 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
     CVyFileData* own = database ? database->GetFileData() : nullptr;
     if (!own)
       continue;
+    // Without a question (a signal, a lost display) only the work that would be lost is written.
+    if (!ask && database->getDBMOD() == 0 && !own->IsNew())
+      continue;
     const QString folder = emergencyFolder(own);
     // A drawing never saved is copied as DXF, the format this build writes.
     const QFileInfo ownName(own->GetFileName().toQString());
@@ -225,6 +230,12 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
     if (saved) {
       copies << copy;
       drawings << drawingName;
+      // The drawing now goes by its copy's name and locked it: the process ends, so the lock's
+      // file must not stay to tell the next start that someone edits the copy.
+      if (CVyFileData* now = database->GetFileData())
+        now->Lock(false);
+      CVyDwlFileManager::DeleteDwlFile(CVyString(copy));
+      CVyDrawingRecoverData::Update(drawingName, nullptr, &copy);
     } else {
       failed << copy;
     }

@@ -2,6 +2,8 @@
 // their fixed order (cvysystemservicesimpl.def).
 #include "cvysystemservicesimpl.h"
 
+#include <cstdio>
+
 #include "cvysetvarvalidator.h"
 
 #include <QApplication>
@@ -77,8 +79,6 @@ bool CVySystemServicesImpl::holds(CVyHubCondition condition) const
     return !CVyTestUtils::IsATFMode() && resources && resources->WantsPropertiesTool();
   case CVyHubCondition::Cloud:
     return resources && resources->IsCloudEnabled();
-  case CVyHubCondition::DbConstraintsLoadedNotHidden:
-    return !isHidden() && CVyModuleLoader::IsLoaded(OdString(L"DbConstraints"));
   }
   return false;
 }
@@ -94,13 +94,39 @@ CVyString CVySystemServicesImpl::extraModuleFile() const
   return CVyModuleLoader::ModuleFileIn(QCoreApplication::applicationDirPath(), name);
 }
 
+void CVySystemServicesImpl::moduleLoadFailed(const QString& module, bool essential, const QString& reason)
+{
+  const QString line =
+    essential
+      ? QCoreApplication::translate("CVySystemServicesImpl", "The essential module %1 could not be loaded: %2")
+          .arg(module, reason)
+      : QCoreApplication::translate("CVySystemServicesImpl", "The module %1 could not be loaded: %2").arg(module, reason);
+  writeLog(line);
+  std::fflush(stdout);
+  std::fprintf(stderr, "noru: %s\n", line.toLocal8Bit().constData());
+  std::fflush(stderr);
+  if (essential)
+    m_essentialFailures << line;
+  m_moduleFailures << line;
+}
+
+QStringList CVySystemServicesImpl::TakeModuleLoadFailures()
+{
+  QStringList taken;
+  taken.swap(m_moduleFailures);
+  return taken;
+}
+
 void CVySystemServicesImpl::showModulesFailure()
 {
-  const QString text =
+  QString text =
     QCoreApplication::translate("CVySystemServicesImpl",
                                 "Failed to load modules. The application will close.") +
     QLatin1Char('\n') +
     QCoreApplication::translate("CVySystemServicesImpl", "Please reinstall the application.");
+  // Which module, and why: the box alone would leave the user guessing.
+  if (!m_essentialFailures.isEmpty())
+    text += QStringLiteral("\n\n") + m_essentialFailures.join(QLatin1Char('\n'));
   CVyMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
                           QMessageBox::Ok);
 }
@@ -188,8 +214,19 @@ void CVySystemServicesImpl::OnDWGDirectInitialized()
       break;
     case Plan::RowKind::Load:
       if (holds(row.when)) {
+        if (const wchar_t* needs = Plan::MissingDependency(
+              row.name, [](const wchar_t* name) { return CVyModuleLoader::IsLoaded(OdString(name)); })) {
+          moduleLoadFailed(QString::fromWCharArray(row.name), row.essential,
+                           QCoreApplication::translate("CVySystemServicesImpl", "it needs %1, which is not loaded")
+                             .arg(QString::fromWCharArray(needs)));
+          if (row.essential)
+            failed = true;
+          break;
+        }
         const bool loaded = row.how == Plan::How::File ? m_modules.LoadModuleFile(OdString(row.name))
                                                        : m_modules.LoadApp(OdString(row.name));
+        if (!loaded)
+          moduleLoadFailed(QString::fromWCharArray(row.name), row.essential, m_modules.LastFailure());
         if (!loaded && row.essential)
           failed = true;
       }
@@ -268,13 +305,17 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
     const CVyString file = extraModuleFile();
     if (!QFileInfo(file.toQString()).isFile()) {
       writeLog(QStringLiteral("Extra module %1 is missing").arg(file.toQString()));
+      moduleLoadFailed(resources->GetExtraModule().toQString(), true,
+                       QCoreApplication::translate("CVySystemServicesImpl", "%1 is missing").arg(file.toQString()));
       failed = true;
       break;
     }
     // Loaded as the very file found beside the program; the shutdown unloads that name.
     m_extraModuleName = file.toOdString();
-    if (!m_modules.LoadApp(m_extraModuleName))
+    if (!m_modules.LoadApp(m_extraModuleName)) {
+      moduleLoadFailed(resources->GetExtraModule().toQString(), true, m_modules.LastFailure());
       failed = true;
+    }
     break;
   }
   case CVyHubAction::StartRecordColorTheme:

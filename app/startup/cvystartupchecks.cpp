@@ -90,6 +90,13 @@ void SetAppNames()
     CVyUtilsResources::resourceStringSimplified(resources->GetApplicationName()));
 }
 
+namespace
+{
+void (*g_displayLost)() = nullptr;
+} // namespace
+
+void SetDisplayLostHandler(void (*handler)()) { g_displayLost = handler; }
+
 void vyQtMesssageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
   if (type == QtFatalMsg)
@@ -107,6 +114,11 @@ void vyQtMesssageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
   std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+  // Qt's platform ends the process with exit() right after this note, under live threads; the
+  // handler saves the work and ends it without static destructors.
+  if (g_displayLost && (message.startsWith(QLatin1String("The X11 connection broke")) ||
+                        message.startsWith(QLatin1String("The Wayland connection broke"))))
+    g_displayLost();
 }
 
 void StartQuickLookPlugin() {}

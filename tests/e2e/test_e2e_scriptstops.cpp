@@ -61,7 +61,8 @@ TEST_F(ScriptStopsTest, ASignalEndsALongScriptAtOnceBeforeItsSave)
     script += "LINE\n0,0\n1,1\n\n";
   script += "_SAVEAS\nDXF\n2018\nout.dxf\n";
   write(QStringLiteral("long.scr"), script);
-  for (const auto& [signal, name] : {std::pair<int, const char*>{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}}) {
+  for (const auto& [signal, name] :
+       {std::pair<int, const char*>{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
     QFile::remove(file(QStringLiteral("out.dxf")));
     qint64 stopMs = 0;
@@ -70,7 +71,8 @@ TEST_F(ScriptStopsTest, ASignalEndsALongScriptAtOnceBeforeItsSave)
     EXPECT_LT(stopMs, 1000) << "the run went on after the signal";
     EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("noru: The run was ended by %1.").arg(QLatin1String(name))))
+    EXPECT_TRUE(
+      result.err.contains(QStringLiteral("noru: The run was ended by %1.").arg(QLatin1String(name))))
       << result.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << "the save after the signal ran";
   }
@@ -86,7 +88,8 @@ TEST_F(ScriptStopsTest, AScriptThatLoadsItselfEndsOnOneSignal)
   EXPECT_FALSE(result.timedOut) << "one signal did not end the run";
   EXPECT_LT(stopMs, 1000);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.err.contains(QStringLiteral("noru: The run was ended by SIGINT."))) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("noru: The run was ended by SIGINT.")))
+    << result.err.toStdString();
 }
 
 TEST_F(ScriptStopsTest, ALineWithNoDrawingToRunInFailsTheRun)
@@ -100,7 +103,8 @@ TEST_F(ScriptStopsTest, ALineWithNoDrawingToRunInFailsTheRun)
   const Case cases[] = {
     {"a command after the last drawing closed", "_CLOSE\n_LINE\n0,0\n1,1\n\n_SAVEAS\nDXF\n2018\nout.dxf\n",
      QStringLiteral("noru: No drawing is open.")},
-    {"an unknown name after the last drawing closed", "_CLOSE\nNOSUCHCOMMAND\n_NEW\n\n_SAVEAS\nDXF\n2018\nout.dxf\n",
+    {"an unknown name after the last drawing closed",
+     "_CLOSE\nNOSUCHCOMMAND\n_NEW\n\n_SAVEAS\nDXF\n2018\nout.dxf\n",
      QStringLiteral("noru: Unrecognized command NOSUCHCOMMAND. No drawing is open.")},
   };
   for (const Case& c : cases) {

@@ -175,7 +175,8 @@ TEST_F(TrustAndBoundsScreenTest, ACrashInAScriptedRunEndsWithoutABox)
 namespace
 {
 // A window run that crashes (SIGSEGV) after a LINE in a new drawing: the copy lands in the
-// user-data folder and holds the line, and the next start says in a box where it is.
+// user-data folder and holds the line, and the next start names it and offers it in the drawing
+// recovery palette.
 TEST_F(TrustAndBoundsScreenTest, ACrashedWindowsCopyIsNamedAtTheNextStart)
 {
   if (!screenReady())
@@ -197,14 +198,14 @@ TEST_F(TrustAndBoundsScreenTest, ACrashedWindowsCopyIsNamedAtTheNextStart)
   m_main.clear();
   m_err.clear();
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
-  // The box, a window of its own with its title.
-  QString box;
-  for (int waited = 0; waited < 15000 && box.isEmpty(); waited += 250) {
-    box = xscreen::windowNamed(QStringLiteral("Emergency copies"));
+  // The palette, a window of its own with its title.
+  QString palette;
+  for (int waited = 0; waited < 15000 && palette.isEmpty(); waited += 250) {
+    palette = xscreen::windowNamed(QStringLiteral("^Drawing Recovery Manager$"));
     m_program.waitForFinished(250);
   }
   waitForShot(QStringLiteral("emergencycopies"), [](const QImage&) { return true; });
-  EXPECT_FALSE(box.isEmpty()) << "no box names the copy (see screenshots/emergencycopies.png)";
+  EXPECT_FALSE(palette.isEmpty()) << "no palette offers the copy (see screenshots/emergencycopies.png)";
   EXPECT_TRUE(errors().contains(QStringLiteral("was saved when the program ended abnormally: ") + copy))
     << errors().toStdString();
 }

@@ -8,6 +8,11 @@ class WEBVIEW_EXPORT CVyWebEngineFactory : public CWebviewFactory
 {
 public:
   ~CVyWebEngineFactory() override;
-  // A new view made with the manager; the caller owns it.
+  // A new view made with the manager; the caller owns it. Null, with the reason in WhyNoView,
+  // when the engine would refuse to start (its refusal ends the whole program).
   CVyWebView* CreateView(CWebviewManager* manager) override;
+  QString WhyNoView() const override { return m_whyNoView; }
+
+private:
+  QString m_whyNoView;
 };

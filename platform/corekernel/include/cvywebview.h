@@ -184,6 +184,8 @@ public:
   virtual ~CWebviewFactory();
   // A new view made with the manager; the caller owns it.
   virtual CVyWebView* CreateView(CWebviewManager* manager) = 0;
+  // Why the last CreateView made no view, in words; empty when it made one.
+  virtual QString WhyNoView() const { return QString(); }
 };
 
 // The kernel's web widget manager, one per process.
@@ -211,6 +213,8 @@ public:
 
   // Views made through this manager and not deleted yet.
   int LiveViews() const { return m_liveViews; }
+  // Why the last CreateView gave no view, in words for the user; empty after one was made.
+  const QString& LastFailure() const { return m_lastFailure; }
 
 private:
   friend class CVyWebView;
@@ -218,6 +222,7 @@ private:
 
   CWebviewFactory* m_factory = nullptr;
   int m_liveViews = 0;
+  QString m_lastFailure;
 };
 
 // The name the system services know the manager by.

@@ -145,10 +145,16 @@ struct sigaction s_previous[kFatalSignalCount];
 std::terminate_handler s_previousTerminate = nullptr;
 bool s_installed = false;
 
+// The callback saves what it can; should it wait on something that never comes (a dialog, a
+// thread that is gone), the process still ends: SIGALRM's default ends it.
+constexpr unsigned int kCallbackSeconds = 60;
+
 void onFatalSignal(int signal)
 {
   const CrashCallback callback = s_callback.load();
   if (callback && !s_called.exchange(true)) {
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(kCallbackSeconds);
     CrashFailure failure;
     failure.signal = signal;
     failure.outOfMemory = s_outOfMemory.load();
@@ -214,4 +220,3 @@ void SetCrashCallback(CrashCallback callback)
 }
 
 CrashCallback GetCrashCallback() { return s_callback.load(); }
-

@@ -1,4 +1,5 @@
 // The maker's main command module: documents and the commands of a scripted session.
+#include "vyhelpcommand.h"
 #include "vycommandmodule.h"
 #include "vyarraycommand.h"
 #include "vylistcommand.h"
@@ -44,6 +45,7 @@ public:
   }
   void uninitApp() override
   {
+    vycommands::CloseHelp();
     vycommands::UnregisterLineGrips();
     vycommands::stopBlockEditor();
     VyCommandModule::uninitApp();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -169,6 +170,16 @@ QString helpPage()
   return html;
 }
 
+void CloseHelp()
+{
+  if (!g_window)
+    return;
+  HelpWindow* window = g_window.data();
+  g_window.clear();
+  window->hide();
+  delete window;
+}
+
 int ShowHelp(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
@@ -189,10 +200,20 @@ int ShowHelp(OdEdCommandContext* context)
       const QString why = QStringLiteral("The help page cannot be shown: the web view is not available.");
       vyLog(why);
       say(io, why);
+      const QString reason = manager ? manager->LastFailure() : QString();
+      if (!reason.isEmpty()) {
+        const QString line = QStringLiteral("The web view cannot start: %1.").arg(reason);
+        vyLog(line);
+        say(io, line);
+      }
       printList(io);
       return RTNORM;
     }
     g_window = new HelpWindow(view);
+    // The window and its web view go while the program still stands: left to the end of the
+    // process, they would be deleted after the web engine and this module are gone.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, g_window.data(),
+                     [] { CloseHelp(); });
     CVyWebView* shown = g_window->View();
     QPointer<HelpWindow> window = g_window;
     shown->ConnectToLoadFinishedSignal([window](bool) {

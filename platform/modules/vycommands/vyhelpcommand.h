@@ -10,4 +10,6 @@ namespace vycommands
 int ShowHelp(OdEdCommandContext* context);
 // The page of the commands loaded now.
 QString helpPage();
+// The help window and its web view go, before this module or the web view module does.
+void CloseHelp();
 } // namespace vycommands

@@ -149,6 +149,17 @@ public:
   bool IsTitled() const { return m_titled; }
   void SetTitled(bool titled) { m_titled = titled; }
 
+  // The drawing written to path as a copy (an automatic save), in DXF, by the same temporary,
+  // sync and rename as every save: its own file and name, its undo and DBMOD stay as they are, no
+  // backup is made and no reactor hears of it. False with the reason in why.
+  bool WriteCopy(const QString& path, QString* why);
+  // Changes made to the drawing's objects or header so far in this run; a copy is due when it
+  // differs from the count the last copy was written at.
+  unsigned long long ChangeCount() const { return m_changeCount; }
+  void NoteChange() { ++m_changeCount; }
+  // No save draws a preview any more: the display it would be drawn through is gone.
+  static void SetPreviewsOff(bool off);
+
 private:
   // The body of SaveFile (cvydatabaseimpl_save.cpp).
   bool SaveFileImpl(const CVyFileData* target, bool noBackup);
@@ -198,6 +209,7 @@ private:
 #include "documents/cvydrawingvariables.def"
 
   bool m_titled = true;
+  unsigned long long m_changeCount = 0;
   CVyDocument* m_ownerDocument = nullptr;
   // The CVyUndoStep objects open on this drawing.
   int m_undoStepDepth = 0;

@@ -30,6 +30,7 @@ void CWebviewManager::SetFactory(CWebviewFactory* factory) { m_factory = factory
 
 CVyWebView* CWebviewManager::CreateView()
 {
+  m_lastFailure.clear();
   if (!m_factory) {
     OdRxDynamicLinker* linker = odrxDynamicLinker();
     if (!linker) {
@@ -40,8 +41,9 @@ CVyWebView* CWebviewManager::CreateView()
     try {
       linker->loadModule(OdString(kModuleName), false);
     } catch (const OdError& error) {
-      vyLog(QStringLiteral("Web view: the \"Webview\" module could not be loaded: %1")
-              .arg(QString::fromWCharArray(error.description().c_str())));
+      m_lastFailure = QStringLiteral("the \"Webview\" module could not be loaded: %1")
+                        .arg(QString::fromWCharArray(error.description().c_str()));
+      vyLog(QStringLiteral("Web view: ") + m_lastFailure);
       return nullptr;
     }
     if (!m_factory) {
@@ -49,7 +51,13 @@ CVyWebView* CWebviewManager::CreateView()
       return nullptr;
     }
   }
-  return m_factory->CreateView(this);
+  CVyWebView* view = m_factory->CreateView(this);
+  if (!view) {
+    m_lastFailure = m_factory->WhyNoView();
+    if (!m_lastFailure.isEmpty())
+      vyLog(QStringLiteral("Web view: ") + m_lastFailure);
+  }
+  return view;
 }
 
 void CWebviewManager::UnloadModule()

@@ -310,8 +310,11 @@ TEST_F(HubSdkStart, MissingEssentialModuleEndsStartUpAfterTheRemainingSteps)
   ASSERT_GE(at, 0);
   EXPECT_EQ(log.value(at + 1), QStringLiteral("  --> failed"));
 
+  // The box says which module failed and why.
   EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions(),
-            QStringList{QStringLiteral("MessageBox: ") + kModulesFailure})
+            QStringList{QStringLiteral("MessageBox: \"Failed to load modules. The application will close.\n"
+                                       "Please reinstall the application.\n\nThe essential module VYCommands "
+                                       "could not be loaded: Module VYCommands not found\" -> OK")})
     << CVyScriptedAnswers::DefaultedQuestions().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(hub.IsApplicationExiting());
   // The steps after the message ran too.
