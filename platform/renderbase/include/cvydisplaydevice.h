@@ -128,6 +128,9 @@ public:
   // without a device size keeps the record's shape. False when nothing changed. Neither this
   // nor StoreDrawingExtents records undo.
   static bool StoreView(const CVyView& view, OdDbDatabase* db);
+  // The other way: the view takes the one the drawing's model space keeps (its centre, height,
+  // direction and up). False, the view as it was, when there is none or it is unusable.
+  static bool LoadView(CVyView& view, OdDbDatabase* db);
   // EXTMIN and EXTMAX as the drawing's model space stands: the empty box for an empty one.
   static void StoreDrawingExtents(OdDbDatabase* db);
   // One line of the drawing grid, in world coordinates; major lines every GRIDMAJOR.

@@ -228,11 +228,12 @@ public:
   // The program's events for the input (see CustomEvent); false for events it does not know.
   virtual bool HandleCustomEvent(QEvent* event);
 
-  // A pan of the active view that follows the pointer from where it is now until
-  // EnsurePanFinished (the release of the button that started it).
+  // A pan of the active view that follows the pointer from where it is now until the release
+  // of the middle button (or a pointer move without it, or EnsurePanFinished). The view the pan
+  // ends at is the drawing's (VIEWCTR).
   void BeginPan();
   bool IsPanning() const { return m_panning; }
-  void EnsurePanFinished() { m_panning = false; }
+  void EnsurePanFinished();
 
   // A request to give up the current input: the waiting request ends with 5000.
   void RequestSkipCurrentInput() { m_skip = true; }

@@ -755,6 +755,11 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
           m_panning = false;
         else
           panTo(m_hit.GetCursorPosition());
+      } else if (m_panning && event->type() == QEvent::MouseButtonRelease &&
+                 !(static_cast<QMouseEvent*>(event)->buttons() & Qt::MiddleButton)) {
+        // The release ends the pan where it lets go: the window's delivery keeps that view.
+        panTo(m_hit.GetCursorPosition());
+        m_panning = false;
       }
       const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
       m_hit.GetCursor().SetRawPoint(raw);
@@ -1020,6 +1025,20 @@ void CVyInputPointManagerImpl::BeginPan()
 {
   m_panning = m_view != nullptr;
   m_panFrom = m_hit.GetCursorPosition();
+}
+
+void CVyInputPointManagerImpl::EnsurePanFinished()
+{
+  if (!m_panning)
+    return;
+  m_panning = false;
+  // Ended from outside an event's delivery: the view it ended at is kept here.
+  CVyDatabase* db = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (m_view && db) {
+    const short modified = db->getDBMOD();
+    if (CVyDisplayDevice::StoreView(*m_view, db))
+      db->setDBMOD(modified);
+  }
 }
 
 void CVyInputPointManagerImpl::panTo(const QPoint& point)
