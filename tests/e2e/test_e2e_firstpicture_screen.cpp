@@ -5,6 +5,7 @@
 // MINSERT of 30,000 x 30,000 copies shows each copy's diagonals in its middle and copies over the
 // whole view when zoomed out.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -49,6 +50,17 @@ struct ShownView
   }
 };
 
+bool inkNear(const QImage& shot, const QPointF& p, int reach = 2)
+{
+  for (int dx = -reach; dx <= reach; ++dx)
+    for (int dy = -reach; dy <= reach; ++dy) {
+      const QPoint q(int(std::lround(p.x())) + dx, int(std::lround(p.y())) + dy);
+      if (shot.rect().contains(q) && isInk(shot.pixel(q)))
+        return true;
+    }
+  return false;
+}
+
 class FirstPictureScreenTest : public ScreenRunTest
 {
 protected:
@@ -92,17 +104,6 @@ protected:
     if (numbers.size() == 3)
       view.cx = numbers[0], view.cy = numbers[1], view.size = numbers[2];
     return view;
-  }
-
-  static bool inkNear(const QImage& shot, const QPointF& p, int reach = 2)
-  {
-    for (int dx = -reach; dx <= reach; ++dx)
-      for (int dy = -reach; dy <= reach; ++dy) {
-        const QPoint q(int(std::lround(p.x())) + dx, int(std::lround(p.y())) + dy);
-        if (shot.rect().contains(q) && isInk(shot.pixel(q)))
-          return true;
-      }
-    return false;
   }
 
   // How many of the points, those within the view's area, have ink near them; the count of
@@ -329,6 +330,119 @@ TEST_F(FirstPictureScreenTest, TheViewVariablesAreTheViewOnScreen)
     EXPECT_NEAR(extents.cy, 10.0, 1e-6);
     EXPECT_NEAR(extents.size, 22.0, 1e-6);
     EXPECT_TRUE(circleShown(extents)(whole)) << "(screenshots/" << name.toStdString() << "-view-extents.png)";
+    stop();
+  }
+}
+// The two diagonals of a 10 x 10 square in a MINSERT of 30,000 x 30,000 copies 10 apart, kept in
+// a view 100 high on the grid's middle.
+const char* const kDiagonalGrid = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+b = doc.blocks.new('DIAG')
+b.add_line((0, 0), (10, 10))
+b.add_line((0, 10), (10, 0))
+msp = doc.modelspace()
+msp.add_blockref('DIAG', (0, 0)).grid(size=(30000, 30000), spacing=(10, 10))
+v = doc.viewports.get('*Active')[0]
+v.dxf.center = (150005, 150005)
+v.dxf.height = 100
+v.dxf.aspect_ratio = 1.3
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+// Each copy in view drawn as itself: ink where its diagonals cross and on them, none in the
+// middle of its edges. The count of copies looked at, and of those that were not so.
+std::pair<int, int> diagonalsOf(const QImage& shot, const ShownView& view)
+{
+  int looked = 0, wrong = 0;
+  const double half = view.size * view.area.width() / view.area.height() / 2.0;
+  for (double x = std::floor((view.cx - half) / 10) * 10; x < view.cx + half; x += 10)
+    for (double y = std::floor((view.cy - view.size / 2) / 10) * 10; y < view.cy + view.size / 2; y += 10) {
+      const QPointF corner = view.at(x, y), far = view.at(x + 10, y + 10);
+      if (!view.area.adjusted(4, 4, -4, -4).contains(corner.toPoint()) ||
+          !view.area.adjusted(4, 4, -4, -4).contains(far.toPoint()))
+        continue;
+      ++looked;
+      const bool crossed = inkNear(shot, view.at(x + 5, y + 5), 1) &&
+                           inkNear(shot, view.at(x + 2.5, y + 2.5), 1) &&
+                           inkNear(shot, view.at(x + 7.5, y + 2.5), 1);
+      const bool clear =
+        !inkNear(shot, view.at(x + 5, y + 0.5), 0) && !inkNear(shot, view.at(x + 0.5, y + 5), 0);
+      wrong += crossed && clear ? 0 : 1;
+    }
+  return {looked, wrong};
+}
+
+// The share of the view's patches of 16 pixels square with ink on at least a third of them.
+double coveredShare(const QImage& shot, const QRect& area)
+{
+  int patches = 0, covered = 0;
+  for (int x = area.left() + 2; x + 16 < area.right() - 2; x += 16)
+    for (int y = area.top() + 2; y + 16 < area.bottom() - 2; y += 16) {
+      int ink = 0;
+      for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j)
+          ink += isInk(shot.pixel(x + i, y + j)) ? 1 : 0;
+      ++patches;
+      covered += ink * 3 >= 256 ? 1 : 0;
+    }
+  return patches ? double(covered) / patches : 0.0;
+}
+
+// The grid zoomed into its middle shows every copy's diagonals within seconds; zoomed out ten
+// times, still each copy's; a hundred times, copies (smaller than a pixel now) over all the view.
+TEST_F(FirstPictureScreenTest, EveryCopyOfAGridOfNineHundredMillionShowsAsItselfAtEveryZoom)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kDiagonalGrid, QStringLiteral("grid.dxf"));
+  for (const ScreenDevice& device : kScreenDevices) {
+    SCOPED_TRACE(device.name);
+    const QString name = QString::fromLatin1(device.name);
+    ASSERT_TRUE(startOn(device, {file(QStringLiteral("grid.dxf"))})) << errors().toStdString();
+    waitForShot(name + QStringLiteral("-grid-open"), [](const QImage& s) {
+      return !boxOf(s, isInk, drawingArea(s, [](QRgb p) { return isPaper(p) || isInk(p); })).isEmpty();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    typeLine(QStringLiteral("_ZOOM"));
+    typeLine(QStringLiteral("_W"));
+    typeLine(QStringLiteral("149940,149955"));
+    typeLine(QStringLiteral("150070,150055"));
+    const ShownView middle = keptView(xscreen::grab(QString(), QString()));
+    ASSERT_NEAR(middle.size, 100.0, 5.0);
+    const QImage near = waitForShot(name + QStringLiteral("-grid-middle"), [&](const QImage& s) {
+      const auto [looked, wrong] = diagonalsOf(s, middle);
+      return looked > 50 && wrong == 0;
+    });
+    EXPECT_LT(clock.elapsed(), 10000) << "ms to show the grid's middle";
+    const auto [looked, wrong] = diagonalsOf(near, middle);
+    EXPECT_GT(looked, 50);
+    EXPECT_EQ(wrong, 0) << "copies not drawn as their diagonals (screenshots/" << name.toStdString()
+                        << "-grid-middle.png)";
+
+    typeLine(QStringLiteral("_ZOOM"));
+    typeLine(QStringLiteral("0.1x"));
+    const ShownView wider = keptView(xscreen::grab(QString(), QString()));
+    EXPECT_NEAR(wider.size, middle.size * 10, 1e-6);
+    const QImage far = waitForShot(name + QStringLiteral("-grid-wider"), [&](const QImage& s) {
+      const auto [l, w] = diagonalsOf(s, wider);
+      return l > 5000 && w == 0;
+    });
+    const auto [farLooked, farWrong] = diagonalsOf(far, wider);
+    EXPECT_GT(farLooked, 5000);
+    EXPECT_EQ(farWrong, 0) << "(screenshots/" << name.toStdString() << "-grid-wider.png)";
+
+    typeLine(QStringLiteral("_ZOOM"));
+    typeLine(QStringLiteral("0.1x"));
+    const QImage widest = waitForShot(name + QStringLiteral("-grid-widest"),
+                                      [&](const QImage& s) { return coveredShare(s, wider.area) > 0.999; });
+    EXPECT_GT(coveredShare(widest, wider.area), 0.999)
+      << "part of the view left empty while copies lie there (screenshots/" << name.toStdString()
+      << "-grid-widest.png)";
+    EXPECT_FALSE(errors().contains(QStringLiteral("not shown"))) << errors().toStdString();
+    EXPECT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
     stop();
   }
 }
