@@ -750,14 +750,17 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
   const long long rowStride = strideOf(dr, rowCount), columnStride = strideOf(dc, columnCount);
   if (rowStride > 1 || columnStride > 1)
     window.noteCulled();
-  const auto fromOf = [](double lo, long long stride) { return (long long)std::ceil(lo - 1e-9) / stride * stride; };
+  const auto fromOf = [](double lo, long long stride) {
+    return (long long)std::ceil(lo - 1e-9) / stride * stride;
+  };
   const long long rowFrom = fromOf(r0, rowStride), rowTo = (long long)std::floor(r1 + 1e-9);
   const long long columnFrom = fromOf(c0, columnStride), columnTo = (long long)std::floor(c1 + 1e-9);
   const OdGePoint3d middle = first.minPoint() + (first.maxPoint() - first.minPoint()) / 2.0;
   const auto centreOf = [&](long long r, long long c) {
     return middle + OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
   };
-  const bool marks = first.maxPoint().x - first.minPoint().x < 1.0 && first.maxPoint().y - first.minPoint().y < 1.0;
+  const bool marks =
+    first.maxPoint().x - first.minPoint().x < 1.0 && first.maxPoint().y - first.minPoint().y < 1.0;
   if (marks && (dc.length() < 1.0 || dr.length() < 1.0)) {
     // Copies smaller than a pixel and closer than one along their rows (or columns) make a
     // stroke there: one a row, the rows no closer than the strides keep them. What the walk
@@ -779,7 +782,8 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
   }
   // Copies that land on pixels marked already, or outside the picture, cost a look each: the
   // looks are bounded by the picture's pixels, so a view that shows each copy apart draws it.
-  const double pixels = (window.width() + 2.0 * window.margin() + 1.0) * (window.height() + 2.0 * window.margin() + 1.0);
+  const double pixels =
+    (window.width() + 2.0 * window.margin() + 1.0) * (window.height() + 2.0 * window.margin() + 1.0);
   const double mostLooks = std::max(4.0 * double(OdGiDrawWindow::kFrameBound), 4.0 * pixels);
   long long looks = 0;
   // The copies in the picture itself first, then those of its margin: a bound reached in the
