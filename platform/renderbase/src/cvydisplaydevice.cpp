@@ -3,6 +3,7 @@
 #include "cvyrenderbasegateimpl.h"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "cvyprofilemanager.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyview.h"
@@ -487,8 +489,12 @@ void CVyDisplayDevice::fitToDrawing(CVyView& view)
     ZoomToExtents(view, m_extents);
   else
     LoadView(view, db);
-  // What the window shows is the drawing's view (VIEWCTR, VIEWSIZE) from the first picture on.
-  // Looking at a drawing is no change to it: DBMOD stays.
+  // What the window shows is the drawing's view (VIEWCTR, VIEWSIZE) from the first picture on;
+  // a window nobody sees (a batch run) changes nothing. Looking at a drawing is no change to
+  // it: DBMOD stays.
+  const QWidget* window = m_context ? m_context->GetWidget() : nullptr;
+  if (!window || !window->isVisible() || !CVyTestUtils::IsDesktopShown())
+    return;
   auto* vy = dynamic_cast<CVyDatabase*>(db);
   const short modified = vy ? vy->getDBMOD() : 0;
   if (StoreView(view, db) && vy)
