@@ -181,6 +181,8 @@ private:
   void paint();
   // Fits the drawing into the view with the measure kept since the drawing last changed.
   void fitToDrawing(CVyView& view);
+  // The open's framing made the drawing's view once a window shows it on a screen.
+  void keepShownFraming(const CVyView& view);
 
   CVyDocument* m_document;
   std::unique_ptr<CVyDisplayContext> m_context;
@@ -199,6 +201,7 @@ private:
   // The drawing opened with all of it in sight before its window had its size: while nobody has
   // moved the view since, each new size fits it again.
   bool m_fittedAtOpen = false;
+  bool m_framingToKeep = false;
   OdGePoint3d m_fittedTarget;
   double m_fittedHeight = 0.0;
   OdGeExtents3d m_extents;

@@ -489,12 +489,20 @@ void CVyDisplayDevice::fitToDrawing(CVyView& view)
     ZoomToExtents(view, m_extents);
   else
     LoadView(view, db);
-  // What the window shows is the drawing's view (VIEWCTR, VIEWSIZE) from the first picture on;
-  // a window nobody sees (a batch run) changes nothing. Looking at a drawing is no change to
-  // it: DBMOD stays.
+  // What the window shows is the drawing's view (VIEWCTR, VIEWSIZE) from the first picture on.
+  m_framingToKeep = true;
+  keepShownFraming(view);
+}
+
+void CVyDisplayDevice::keepShownFraming(const CVyView& view)
+{
+  // A window nobody sees (a batch run) changes nothing; one not shown yet keeps it when it
+  // paints. Looking at a drawing is no change to it: DBMOD stays.
   const QWidget* window = m_context ? m_context->GetWidget() : nullptr;
-  if (!window || !window->isVisible() || !CVyTestUtils::IsDesktopShown())
+  if (!m_framingToKeep || !window || !window->isVisible() || !CVyTestUtils::IsDesktopShown())
     return;
+  m_framingToKeep = false;
+  OdDbDatabase* db = GetDatabase();
   auto* vy = dynamic_cast<CVyDatabase*>(db);
   const short modified = vy ? vy->getDBMOD() : 0;
   if (StoreView(view, db) && vy)
@@ -525,6 +533,9 @@ void CVyDisplayDevice::Update(double width, double height, bool force)
   const int h = height > 0 ? static_cast<int>(height) : 0;
   if (w != m_context->GetWidth() || h != m_context->GetHeight())
     onSize(w, h);
+  if (m_framingToKeep)
+    if (CVyViewImpl* view = GetActiveView())
+      keepShownFraming(*view);
   if (force)
     invalidate();
   Update();
