@@ -254,7 +254,8 @@ TEST_F(FirstPictureScreenTest, TheFirstEntitiesOfANewDrawingShowAtOnceOnEveryDev
 
 // The drawing opened is framed to all it holds, not to the view it keeps (1000 high about
 // 500,500): VIEWCTR and VIEWSIZE say the framing; a middle-button drag, a wheel step, REGEN and
-// ZOOM E each leave them what the screen shows, read at once after the release.
+// ZOOM E each leave them what the screen shows, read at once after the release; so does a drag
+// of the PAN command.
 TEST_F(FirstPictureScreenTest, TheViewVariablesAreTheViewOnScreen)
 {
   if (!screenReady())
@@ -330,6 +331,29 @@ TEST_F(FirstPictureScreenTest, TheViewVariablesAreTheViewOnScreen)
     EXPECT_NEAR(extents.cy, 10.0, 1e-6);
     EXPECT_NEAR(extents.size, 22.0, 1e-6);
     EXPECT_TRUE(circleShown(extents)(whole)) << "(screenshots/" << name.toStdString() << "-view-extents.png)";
+
+    // The PAN command: a left drag of 90 pixels up moves the drawing with it; VIEWCTR says so at
+    // the release, and Enter ends the command.
+    typeLine(QStringLiteral("_PAN"));
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+    m_program.waitForFinished(300);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 3; ++step) {
+      m_program.waitForFinished(150);
+      xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y() - 30 * step)});
+    }
+    m_program.waitForFinished(300);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ShownView raised = extents;
+    raised.cy -= 90 / extents.scale();
+    const QImage dragUp = waitForShot(name + QStringLiteral("-view-pancommand"), circleShown(raised));
+    EXPECT_TRUE(circleShown(raised)(dragUp)) << "the PAN command's drag did not move the drawing (screenshots/"
+                                             << name.toStdString() << "-view-pancommand.png)";
+    typeLine(QString());
+    const ShownView afterPan = keptView(dragUp);
+    EXPECT_NEAR(afterPan.cx, 10.0, 2.0 / extents.scale());
+    EXPECT_NEAR(afterPan.cy, raised.cy, 2.0 / extents.scale()) << "VIEWCTR after the PAN command's drag";
+    EXPECT_NEAR(afterPan.size, 22.0, 1e-6);
     stop();
   }
 }
