@@ -340,15 +340,17 @@ TEST_F(FirstPictureScreenTest, TheViewVariablesAreTheViewOnScreen)
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 3; ++step) {
       m_program.waitForFinished(150);
-      xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y() - 30 * step)});
+      xdotool(
+        {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y() - 30 * step)});
     }
     m_program.waitForFinished(300);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     ShownView raised = extents;
     raised.cy -= 90 / extents.scale();
     const QImage dragUp = waitForShot(name + QStringLiteral("-view-pancommand"), circleShown(raised));
-    EXPECT_TRUE(circleShown(raised)(dragUp)) << "the PAN command's drag did not move the drawing (screenshots/"
-                                             << name.toStdString() << "-view-pancommand.png)";
+    EXPECT_TRUE(circleShown(raised)(dragUp))
+      << "the PAN command's drag did not move the drawing (screenshots/" << name.toStdString()
+      << "-view-pancommand.png)";
     typeLine(QString());
     const ShownView afterPan = keptView(dragUp);
     EXPECT_NEAR(afterPan.cx, 10.0, 2.0 / extents.scale());
