@@ -188,8 +188,9 @@ void CVyDocumentWindowImpl::ArrangeWindows()
     } else {
       m_bottomBar->setGeometry(0, h - b, w, b);
     }
+    // Beside the vertical scroll bar, not under it: the middle of what shows is the view's.
     if (m_drawingArea)
-      m_drawingArea->setGeometry(0, 0, w, h - m_bottomBar->height());
+      m_drawingArea->setGeometry(0, 0, m_scrollBarsOn ? w - t : w, h - m_bottomBar->height());
     UpdateLayoutTabs();
   } else if (m_drawingArea) {
     m_drawingArea->setGeometry(0, 0, w, h);

@@ -119,6 +119,7 @@ protected:
       {L"_ZOOM", vycommands::Zoom, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       // The middle-button pan: not for typing.
       {L"_PAN_INTERNAL", vycommands::PanInternal, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
+      {L"_PAN", vycommands::Pan, kTransparent | kNoUndoRecord | kKeepsPickfirstSet},
       {L"_SHADEMODE", vycommands::ShadeMode, kKeepsPickfirstSet},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},

@@ -151,6 +151,29 @@ int PanInternal(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int Pan(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
+  CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  if (!io || !manager || !view)
+    return RTERROR;
+  if (view->IsPanLocked()) {
+    say(io, QStringLiteral("This view cannot be panned."));
+    return RTNORM;
+  }
+  // Left drags pan until Enter or Escape ends the command, also when Escape throws.
+  struct DragPan
+  {
+    CVyInputPointManagerImpl* manager;
+    ~DragPan() { manager->SetDragPan(false); }
+  } dragPan{manager};
+  manager->SetDragPan(true);
+  io->getString(L"Press ESC or ENTER to exit. ");
+  return RTNORM;
+}
+
 int TextScreen(OdEdCommandContext*)
 {
   CVyMainFrame* frame = mainFrame();

@@ -9,6 +9,8 @@ namespace vycommands
 int Zoom(OdEdCommandContext* context);
 // The pan of the middle button: the active view follows the pointer until the button is released.
 int PanInternal(OdEdCommandContext* context);
+// PAN: the active view follows left drags until Enter or Escape.
+int Pan(OdEdCommandContext* context);
 int TextScreen(OdEdCommandContext* context);
 int GraphicsScreen(OdEdCommandContext* context);
 // The clean screen entered and left.

@@ -128,6 +128,9 @@ public:
   // without a device size keeps the record's shape. False when nothing changed. Neither this
   // nor StoreDrawingExtents records undo.
   static bool StoreView(const CVyView& view, OdDbDatabase* db);
+  // The other way: the view takes the one the drawing's model space keeps (its centre, height,
+  // direction and up). False, the view as it was, when there is none or it is unusable.
+  static bool LoadView(CVyView& view, OdDbDatabase* db);
   // EXTMIN and EXTMAX as the drawing's model space stands: the empty box for an empty one.
   static void StoreDrawingExtents(OdDbDatabase* db);
   // One line of the drawing grid, in world coordinates; major lines every GRIDMAJOR.
@@ -178,6 +181,8 @@ private:
   void paint();
   // Fits the drawing into the view with the measure kept since the drawing last changed.
   void fitToDrawing(CVyView& view);
+  // The open's framing made the drawing's view once a window shows it on a screen.
+  void keepShownFraming(const CVyView& view);
 
   CVyDocument* m_document;
   std::unique_ptr<CVyDisplayContext> m_context;
@@ -196,6 +201,7 @@ private:
   // The drawing opened with all of it in sight before its window had its size: while nobody has
   // moved the view since, each new size fits it again.
   bool m_fittedAtOpen = false;
+  bool m_framingToKeep = false;
   OdGePoint3d m_fittedTarget;
   double m_fittedHeight = 0.0;
   OdGeExtents3d m_extents;

@@ -228,11 +228,16 @@ public:
   // The program's events for the input (see CustomEvent); false for events it does not know.
   virtual bool HandleCustomEvent(QEvent* event);
 
-  // A pan of the active view that follows the pointer from where it is now until
-  // EnsurePanFinished (the release of the button that started it).
+  // A pan of the active view that follows the pointer from where it is now until the release
+  // of the middle button (or a pointer move without it, or EnsurePanFinished). The view the pan
+  // ends at is the drawing's (VIEWCTR).
   void BeginPan();
   bool IsPanning() const { return m_panning; }
-  void EnsurePanFinished() { m_panning = false; }
+  void EnsurePanFinished();
+  // While on (the PAN command waits), a drag with the left button pans the active view the same
+  // way; its clicks pick nothing.
+  void SetDragPan(bool on);
+  bool IsDragPan() const { return m_dragPan; }
 
   // A request to give up the current input: the waiting request ends with 5000.
   void RequestSkipCurrentInput() { m_skip = true; }
@@ -334,6 +339,9 @@ private:
   std::vector<OdGePoint3d> m_dragPoints;
   bool m_skip = false;
   bool m_panning = false;
+  bool m_dragPan = false;
+  // The button the pan follows: the middle one, or the left one of a drag pan.
+  Qt::MouseButton m_panButton = Qt::MiddleButton;
   QPoint m_panFrom;
   bool m_abortAllowed = false;
   std::unique_ptr<QTimer> m_continuousTimer;

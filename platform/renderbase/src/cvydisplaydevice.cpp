@@ -3,6 +3,7 @@
 #include "cvyrenderbasegateimpl.h"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "cvyprofilemanager.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyview.h"
@@ -448,6 +450,29 @@ void CVyDisplayDevice::StoreDrawingExtents(OdDbDatabase* db)
     db->setEXTMAX(all.maxPoint());
 }
 
+bool CVyDisplayDevice::LoadView(CVyView& view, OdDbDatabase* db)
+{
+  if (!db || view.IsPaperSpaceView() || !db->getTILEMODE())
+    return false;
+  OdDbViewportTableRecordPtr kept = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+  OdAbstractViewPEPtr pe = kept.isNull() ? OdAbstractViewPEPtr() : OdAbstractViewPE::of(kept.get());
+  if (pe.isNull())
+    return false;
+  const OdGeVector3d direction = pe->direction(kept.get()), up = pe->upVector(kept.get());
+  const double height = kept->height();
+  if (direction.isZeroLength() || up.isZeroLength() || direction.isParallelTo(up) || !(height > 0.0) ||
+      !std::isfinite(height))
+    return false;
+  // The record keeps its centre in the view plane, relative to its target.
+  const OdGeVector2d offset = pe->viewOffset(kept.get());
+  const OdGePoint3d centre = pe->eyeToWorld(kept.get()) * OdGePoint3d(offset.x, offset.y, 0.0);
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
+    return false;
+  view.setView(centre, direction, up);
+  view.setFieldHeight(height);
+  return true;
+}
+
 void CVyDisplayDevice::fitToDrawing(CVyView& view)
 {
   // A large drawing takes long to measure: the open and every resize after it share one measure
@@ -459,7 +484,29 @@ void CVyDisplayDevice::fitToDrawing(CVyView& view)
     m_extentsKnown = true;
     ++m_extentsMeasures;
   }
-  ZoomToExtents(view, m_extents);
+  // A drawing with nothing in it (a new one) shows the view it keeps; any other all it holds.
+  if (m_extents.isValidExtents())
+    ZoomToExtents(view, m_extents);
+  else
+    LoadView(view, db);
+  // What the window shows is the drawing's view (VIEWCTR, VIEWSIZE) from the first picture on.
+  m_framingToKeep = true;
+  keepShownFraming(view);
+}
+
+void CVyDisplayDevice::keepShownFraming(const CVyView& view)
+{
+  // A window nobody sees (a batch run) changes nothing; one not shown yet keeps it when it
+  // paints. Looking at a drawing is no change to it: DBMOD stays.
+  const QWidget* window = m_context ? m_context->GetWidget() : nullptr;
+  if (!m_framingToKeep || !window || !window->isVisible() || !CVyTestUtils::IsDesktopShown())
+    return;
+  m_framingToKeep = false;
+  OdDbDatabase* db = GetDatabase();
+  auto* vy = dynamic_cast<CVyDatabase*>(db);
+  const short modified = vy ? vy->getDBMOD() : 0;
+  if (StoreView(view, db) && vy)
+    vy->setDBMOD(modified);
 }
 
 void CVyDisplayDevice::DrawingWillChange()
@@ -486,6 +533,9 @@ void CVyDisplayDevice::Update(double width, double height, bool force)
   const int h = height > 0 ? static_cast<int>(height) : 0;
   if (w != m_context->GetWidth() || h != m_context->GetHeight())
     onSize(w, h);
+  if (m_framingToKeep)
+    if (CVyViewImpl* view = GetActiveView())
+      keepShownFraming(*view);
   if (force)
     invalidate();
   Update();

@@ -749,12 +749,23 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel: {
+      if (m_dragPan && !m_panning && event->type() == QEvent::MouseButtonPress &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_view && !m_view->IsPanLocked()) {
+        m_panning = true;
+        m_panButton = Qt::LeftButton;
+        m_panFrom = m_hit.GetCursorPosition();
+      }
       if (m_panning && event->type() == QEvent::MouseMove) {
         // The drawing follows the pointer; with the button no longer down the pan is over.
-        if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::MiddleButton))
+        if (!(static_cast<QMouseEvent*>(event)->buttons() & m_panButton))
           m_panning = false;
         else
           panTo(m_hit.GetCursorPosition());
+      } else if (m_panning && event->type() == QEvent::MouseButtonRelease &&
+                 !(static_cast<QMouseEvent*>(event)->buttons() & m_panButton)) {
+        // The release ends the pan where it lets go: the window's delivery keeps that view.
+        panTo(m_hit.GetCursorPosition());
+        m_panning = false;
       }
       const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
       m_hit.GetCursor().SetRawPoint(raw);
@@ -777,6 +788,9 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
     }
   }
   updateTrackersWithHit();
+  // A drag pan's presses and releases are the pan's, not a point or a pick.
+  if (m_dragPan && event && leftButtonEvent(event))
+    return;
   if (event && isAction(event->type()))
     dispatchAction(leftButtonEvent(event));
 }
@@ -1019,7 +1033,29 @@ bool CVyInputPointManagerImpl::IsOtrackPolarCalculationEnabled()
 void CVyInputPointManagerImpl::BeginPan()
 {
   m_panning = m_view != nullptr;
+  m_panButton = Qt::MiddleButton;
   m_panFrom = m_hit.GetCursorPosition();
+}
+
+void CVyInputPointManagerImpl::SetDragPan(bool on)
+{
+  m_dragPan = on;
+  if (!on && m_panning && m_panButton == Qt::LeftButton)
+    EnsurePanFinished();
+}
+
+void CVyInputPointManagerImpl::EnsurePanFinished()
+{
+  if (!m_panning)
+    return;
+  m_panning = false;
+  // Ended from outside an event's delivery: the view it ended at is kept here.
+  CVyDatabase* db = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (m_view && db) {
+    const short modified = db->getDBMOD();
+    if (CVyDisplayDevice::StoreView(*m_view, db))
+      db->setDBMOD(modified);
+  }
 }
 
 void CVyInputPointManagerImpl::panTo(const QPoint& point)

@@ -1587,7 +1587,11 @@ bool CVyGLDisplayDevice::collectModelSpace(ModelSpaceBuild& build, bool plainOnl
   }
   if (parted && !parted->finish(lines, plainOnly))
     return false;
-  build.culled = window && window->culled();
+  build.culled = window && (window->culled() || window->cut());
+  // A bound met in the margin round the view leaves that margin short: the next move of the
+  // view draws anew.
+  if (window && window->cut())
+    build.in.window = OdGiDrawWindow(window->worldToDevice(), window->width(), window->height(), 0.0);
   lines.owner = -1;
   // A large drawing's plain strokes go into nodes by where they lie, so that a pass over a part
   // of the window (the strips of a pan) draws the nodes there only.

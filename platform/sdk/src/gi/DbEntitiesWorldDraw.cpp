@@ -517,15 +517,11 @@ const Ink& inkFor(const OdDbObjectId& blockId, const OdDbBlockTableRecord* open)
   return known->second;
 }
 
-// A copy too small to draw stands as the pixel it covers, in the colour of its ink, once for the
-// pixel: the picture's pixels bound the marks.
-void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device, const Ink& ink)
+// A stroke between two points of the picture (pixels), in the colour of the ink: what stands for
+// copies too small to draw.
+void drawInk(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGePoint3d& a, const OdGePoint3d& b,
+             const Ink& ink)
 {
-  window.noteCulled();
-  const OdGePoint3d lo = device.minPoint(), hi = device.maxPoint();
-  const OdGePoint3d a((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, (lo.z + hi.z) / 2.0), b(a.x + 1.0, a.y, a.z);
-  if (!window.claimPixel(a))
-    return;
   if (t_marks && t_marks->window != &window) {
     t_marks->window = &window;
     t_marks->deviceToWorld = window.worldToDevice().inverse();
@@ -544,6 +540,18 @@ void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExten
     traits.setLayer(layer);
     traits.setTrueColor(color);
   }
+}
+
+// A copy too small to draw stands as the pixel it covers, in the colour of its ink, once for the
+// pixel: the picture's pixels bound the marks.
+void drawMark(OdGiWorldDraw* draw, const OdGiDrawWindow& window, const OdGeExtents3d& device, const Ink& ink)
+{
+  window.noteCulled();
+  const OdGePoint3d lo = device.minPoint(), hi = device.maxPoint();
+  const OdGePoint3d a((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, (lo.z + hi.z) / 2.0), b(a.x + 1.0, a.y, a.z);
+  if (!window.claimPixel(a))
+    return;
+  drawInk(draw, window, a, b, ink);
 }
 
 void noteFrameBound(const OdDbObject* insert)
@@ -697,33 +705,35 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
   const OdGeVector3d down = toDevice * cellOffset(1, 0), across = toDevice * cellOffset(0, 1);
   const OdGeVector2d dr(rowCount > 1 ? down.x : 0.0, rowCount > 1 ? down.y : 0.0),
     dc(columnCount > 1 ? across.x : 0.0, columnCount > 1 ? across.y : 0.0);
-  // The shifts of the first cell that still meet the picture.
-  const double m = window.margin();
-  const double loX = -m - first.maxPoint().x, hiX = window.width() + m - first.minPoint().x;
-  const double loY = -m - first.maxPoint().y, hiY = window.height() + m - first.minPoint().y;
-  double r0 = 0.0, r1 = double(rowCount - 1), c0 = 0.0, c1 = double(columnCount - 1);
-  const double det = dr.x * dc.y - dr.y * dc.x;
-  const double scale = std::max(dr.length() * dc.length(), 1e-300);
-  if (std::fabs(det) > 1e-9 * scale) {
-    // Rows and columns span the picture's plane: the shifts' rectangle back in rows and columns.
-    double rl = 1e300, rh = -1e300, cl = 1e300, ch = -1e300;
-    for (int k = 0; k < 4; ++k) {
-      const double x = k & 1 ? hiX : loX, y = k & 2 ? hiY : loY;
-      const double r = (x * dc.y - y * dc.x) / det, c = (dr.x * y - dr.y * x) / det;
-      rl = std::min(rl, r), rh = std::max(rh, r), cl = std::min(cl, c), ch = std::max(ch, c);
+  // The rows and columns whose copies can meet the picture widened by m pixels round it: the
+  // shifts of the first cell that still meet it, back in rows and columns.
+  const auto rangeFor = [&](double m, double& r0, double& r1, double& c0, double& c1) {
+    const double loX = -m - first.maxPoint().x, hiX = window.width() + m - first.minPoint().x;
+    const double loY = -m - first.maxPoint().y, hiY = window.height() + m - first.minPoint().y;
+    r0 = 0.0, r1 = double(rowCount - 1), c0 = 0.0, c1 = double(columnCount - 1);
+    const double det = dr.x * dc.y - dr.y * dc.x;
+    const double scale = std::max(dr.length() * dc.length(), 1e-300);
+    if (std::fabs(det) > 1e-9 * scale) {
+      // Rows and columns span the picture's plane.
+      double rl = 1e300, rh = -1e300, cl = 1e300, ch = -1e300;
+      for (int k = 0; k < 4; ++k) {
+        const double x = k & 1 ? hiX : loX, y = k & 2 ? hiY : loY;
+        const double r = (x * dc.y - y * dc.x) / det, c = (dr.x * y - dr.y * x) / det;
+        rl = std::min(rl, r), rh = std::max(rh, r), cl = std::min(cl, c), ch = std::max(ch, c);
+      }
+      r0 = std::max(r0, rl), r1 = std::min(r1, rh), c0 = std::max(c0, cl), c1 = std::min(c1, ch);
+    } else if (dr.length() < 1e-12 || dc.length() < 1e-12) {
+      // A single row or column (or one that does not move in the picture): each axis of the
+      // picture bounds the steps along it. A grid seen edge on keeps its whole range: the strides
+      // and the bound on looks keep that walk short.
+      if (!stepsWithin(dr.x, loX, hiX, r0, r1) || !stepsWithin(dr.y, loY, hiY, r0, r1) ||
+          !stepsWithin(dc.x, loX, hiX, c0, c1) || !stepsWithin(dc.y, loY, hiY, c0, c1))
+        return false;
     }
-    r0 = std::max(r0, rl), r1 = std::min(r1, rh), c0 = std::max(c0, cl), c1 = std::min(c1, ch);
-  } else if (dr.length() < 1e-12 || dc.length() < 1e-12) {
-    // A single row or column (or one that does not move in the picture): each axis of the
-    // picture bounds the steps along it. A grid seen edge on keeps its whole range: the strides
-    // and the bound on looks keep that walk short.
-    if (!stepsWithin(dr.x, loX, hiX, r0, r1) || !stepsWithin(dr.y, loY, hiY, r0, r1) ||
-        !stepsWithin(dc.x, loX, hiX, c0, c1) || !stepsWithin(dc.y, loY, hiY, c0, c1)) {
-      window.noteCulled();
-      return true;
-    }
-  }
-  if (r0 > r1 || c0 > c1) {
+    return r0 <= r1 && c0 <= c1;
+  };
+  double r0 = 0.0, r1 = 0.0, c0 = 0.0, c1 = 0.0;
+  if (!rangeFor(window.margin(), r0, r1, c0, c1)) {
     window.noteCulled();
     return true;
   }
@@ -740,35 +750,88 @@ bool OdDbMInsertBlock::drawInView(OdGiWorldDraw* draw, const OdGiDrawWindow& win
   const long long rowStride = strideOf(dr, rowCount), columnStride = strideOf(dc, columnCount);
   if (rowStride > 1 || columnStride > 1)
     window.noteCulled();
-  const long long rowFrom = (long long)std::ceil(r0 - 1e-9) / rowStride * rowStride,
-                  rowTo = (long long)std::floor(r1 + 1e-9);
-  const long long columnFrom = (long long)std::ceil(c0 - 1e-9) / columnStride * columnStride,
-                  columnTo = (long long)std::floor(c1 + 1e-9);
-  // Copies that land on pixels marked already cost a look each: the looks are bounded too.
-  long long looks = 0;
-  for (long long r = rowFrom; r <= rowTo; r += rowStride)
-    for (long long c = columnFrom; c <= columnTo; c += columnStride) {
+  const auto fromOf = [](double lo, long long stride) {
+    return (long long)std::ceil(lo - 1e-9) / stride * stride;
+  };
+  const long long rowFrom = fromOf(r0, rowStride), rowTo = (long long)std::floor(r1 + 1e-9);
+  const long long columnFrom = fromOf(c0, columnStride), columnTo = (long long)std::floor(c1 + 1e-9);
+  const OdGePoint3d middle = first.minPoint() + (first.maxPoint() - first.minPoint()) / 2.0;
+  const auto centreOf = [&](long long r, long long c) {
+    return middle + OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
+  };
+  const bool marks =
+    first.maxPoint().x - first.minPoint().x < 1.0 && first.maxPoint().y - first.minPoint().y < 1.0;
+  if (marks && (dc.length() < 1.0 || dr.length() < 1.0)) {
+    // Copies smaller than a pixel and closer than one along their rows (or columns) make a
+    // stroke there: one a row, the rows no closer than the strides keep them. What the walk
+    // costs is the picture's size, whatever the number of copies.
+    window.noteCulled();
+    const Ink& ink = inkFor(blockTableRecord(), block);
+    const bool alongRows = dc.length() < 1.0;
+    for (long long i = alongRows ? rowFrom : columnFrom; i <= (alongRows ? rowTo : columnTo);
+         i += alongRows ? rowStride : columnStride) {
       if (draw->regenAbort())
         return true;
-      if (++looks > 4 * OdGiDrawWindow::kFrameBound) {
-        window.spend(OdGiDrawWindow::kFrameBound + 1);
-        return false;
-      }
-      const OdGeVector3d shift =
-        OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
-      const OdGeExtents3d cell(first.minPoint() + shift, first.maxPoint() + shift);
-      switch (sightOf(window, cell)) {
-      case Sight::kOutside:
-        continue;
-      case Sight::kMark:
-        drawMark(draw, window, cell, inkFor(blockTableRecord(), block));
-        continue;
-      case Sight::kWhole:
-        if (!drawBlockEntities(draw, block, cellTransform(int(r), int(c))))
-          return !window.cut();
-        continue;
-      }
+      const OdGePoint3d a = alongRows ? centreOf(i, columnFrom) : centreOf(rowFrom, i);
+      OdGePoint3d b = alongRows ? centreOf(i, columnTo) : centreOf(rowTo, i);
+      if (a.distanceTo(b) < 1.0)
+        b = a + OdGeVector3d(1.0, 0.0, 0.0);
+      drawInk(draw, window, a, b, ink);
     }
+    return true;
+  }
+  // Copies that land on pixels marked already, or outside the picture, cost a look each: the
+  // looks are bounded by the picture's pixels, so a view that shows each copy apart draws it.
+  const double pixels =
+    (window.width() + 2.0 * window.margin() + 1.0) * (window.height() + 2.0 * window.margin() + 1.0);
+  const double mostLooks = std::max(4.0 * double(OdGiDrawWindow::kFrameBound), 4.0 * pixels);
+  long long looks = 0;
+  // The copies in the picture itself first, then those of its margin: a bound reached in the
+  // margin leaves the view whole.
+  double i0 = 0.0, i1 = -1.0, j0 = 0.0, j1 = -1.0;
+  const bool inner = rangeFor(0.0, i0, i1, j0, j1);
+  const long long innerRowFrom = inner ? std::max(rowFrom, fromOf(i0, rowStride)) : 0,
+                  innerRowTo = inner ? std::min(rowTo, (long long)std::floor(i1 + 1e-9)) : -1;
+  const long long innerColumnFrom = inner ? std::max(columnFrom, fromOf(j0, columnStride)) : 0,
+                  innerColumnTo = inner ? std::min(columnTo, (long long)std::floor(j1 + 1e-9)) : -1;
+  // 1 drawn on, 0 the bound or an abort ended it.
+  const auto walk = [&](long long fromRow, long long toRow, long long fromColumn, long long toColumn,
+                        bool skipInner) -> int {
+    for (long long r = fromRow; r <= toRow; r += rowStride)
+      for (long long c = fromColumn; c <= toColumn; c += columnStride) {
+        if (skipInner && r >= innerRowFrom && r <= innerRowTo && c >= innerColumnFrom && c <= innerColumnTo) {
+          c = innerColumnTo / columnStride * columnStride;
+          continue;
+        }
+        if (draw->regenAbort())
+          return 0;
+        if (double(++looks) > mostLooks) {
+          window.spend(OdGiDrawWindow::kFrameBound + 1);
+          return 0;
+        }
+        const OdGeVector3d shift =
+          OdGeVector3d(dr.x, dr.y, 0.0) * double(r) + OdGeVector3d(dc.x, dc.y, 0.0) * double(c);
+        const OdGeExtents3d cell(first.minPoint() + shift, first.maxPoint() + shift);
+        switch (sightOf(window, cell)) {
+        case Sight::kOutside:
+          continue;
+        case Sight::kMark:
+          drawMark(draw, window, cell, inkFor(blockTableRecord(), block));
+          continue;
+        case Sight::kWhole:
+          if (!drawBlockEntities(draw, block, cellTransform(int(r), int(c))))
+            return 0;
+          continue;
+        }
+      }
+    return 1;
+  };
+  if (innerRowFrom <= innerRowTo && innerColumnFrom <= innerColumnTo &&
+      !walk(innerRowFrom, innerRowTo, innerColumnFrom, innerColumnTo, false))
+    return draw->regenAbort() || !window.cut();
+  // Cut in the margin only: the view is whole, and the picture, cut, is drawn anew when the view
+  // moves at all.
+  walk(rowFrom, rowTo, columnFrom, columnTo, true);
   return true;
 }
 

@@ -125,7 +125,8 @@ TEST_F(DrawWindowTest, AGridDrawsTheCopiesInTheWindowOnly)
   }
 }
 
-// The whole grid in 300 x 300 pixels: each pixel of the grid's square marked once, no circle.
+// The whole grid in 300 x 300 pixels: each pixel row of the grid's square covered by one stroke
+// across it, no circle: the strokes are as many as the picture's rows, not the copies.
 TEST_F(DrawWindowTest, AGridSmallerThanThePixelsShowsEveryPixelItCovers)
 {
   const OdDbObjectId insert = grid(circleBlock(L"C"), 30000, 30000, 1.0, OdGePoint3d(0, 0, 0));
@@ -133,8 +134,8 @@ TEST_F(DrawWindowTest, AGridSmallerThanThePixelsShowsEveryPixelItCovers)
   drawIn(insert, window);
   EXPECT_EQ(count("circle"), 0u);
   const size_t marks = recorder.items.size();
-  EXPECT_GE(marks, size_t(299 * 299));
-  EXPECT_LE(marks, size_t(301 * 301));
+  EXPECT_GE(marks, size_t(299));
+  EXPECT_LE(marks, size_t(301));
   for (const auto& item : recorder.items)
     EXPECT_EQ(item.color, 1) << "the copies' own colour";
   EXPECT_FALSE(window.cut());
