@@ -115,6 +115,14 @@ QString layoutName(const OdDbObjectId& id)
 }
 
 bool onOwnThread(const QObject* object) { return QThread::currentThread() == object->thread(); }
+
+// Work in a sheet's own space: a sheet is shown and no viewport of it is worked in (CVPORT 1).
+// Inside a viewport the work is in model space, and the button says so.
+bool inSheetSpace(CVyDatabase* database)
+{
+  return database->getActiveLayoutBTRId() != database->getModelSpaceId() &&
+         !(database->getTILEMODE() == false && database->getCVPORT() != 1);
+}
 } // namespace
 
 CVyQtProgressBar::CVyQtProgressBar(QWidget* parent) : QProgressBar(parent)
@@ -567,7 +575,7 @@ void CVyStatusBarImpl::UpdateButtons(CVyDocument* document)
   if (!document || document != ACTIVE_DOCUMENT())
     return;
   if (CVyDatabase* database = document->GetVyDatabase()) {
-    OnMODELChanged(database->getActiveLayoutBTRId() != database->getModelSpaceId());
+    OnMODELChanged(inSheetSpace(database));
     OnORTHOChanged(database->getORTHOMODE());
     if (database->getORTHOMODE())
       OnPOLARChanged(false);
@@ -734,8 +742,8 @@ void CVyStatusBarImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
       OnGRIDChanged(database->getGRIDMODE());
     else if (variable == L"LWDISPLAY")
       OnLWTChanged(database->getLWDISPLAY());
-    else if (variable == L"TILEMODE")
-      OnMODELChanged(database->getActiveLayoutBTRId() != database->getModelSpaceId());
+    else if (variable == L"TILEMODE" || variable == L"CVPORT")
+      OnMODELChanged(inSheetSpace(database));
   }
   onUpdateScaleValue(getUpdatedScaleValue().toQString());
   CVySystemServices* hub = GetVySystemServices();

@@ -1,6 +1,7 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
 #include "vyarraycommand.h"
+#include "vyattachcommands.h"
 #include "vylistcommand.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
@@ -188,6 +189,7 @@ protected:
       }
     }
     vycommands::addSolidCommands(group(), list);
+    vycommands::addSettingsCommands(group(), list);
     return list;
   }
 };
