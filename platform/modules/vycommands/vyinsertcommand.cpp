@@ -391,7 +391,10 @@ int InsertDialog(OdEdCommandContext* context)
       const QString name = unquoted(text(io->getString(L"Enter block name: ", 1)));
       if (name.isEmpty())
         return RTNONE;
-      const int at = blocks.indexOf(QRegExp(QRegExp::escape(name), Qt::CaseInsensitive));
+      int at = -1;
+      for (int i = 0; i < blocks.size() && at < 0; ++i)
+        if (blocks[i].compare(name, Qt::CaseInsensitive) == 0)
+          at = i;
       if (at >= 0) {
         OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
         const OdDbObjectId block = table->getAt(odText(blocks[at]));

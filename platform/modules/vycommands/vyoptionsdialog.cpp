@@ -1,5 +1,6 @@
 #include "vyoptionsdialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -107,6 +108,8 @@ public:
   {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
+    // Room for every page's tab in one row.
+    setMinimumWidth(760);
     auto* layout = new QVBoxLayout(this);
     m_profileLabel = new QLabel(this);
     layout->addWidget(m_profileLabel);
@@ -385,8 +388,13 @@ private:
       extension = m_extension->text().trimmed();
       if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);
-      static const QRegExp kExtension(QStringLiteral("[A-Za-z0-9$_~-]{1,8}"));
-      if (!kExtension.exactMatch(extension))
+      // Checked by hand: the program's regular expression caches outlive this module.
+      const bool plain = extension.size() >= 1 && extension.size() <= 8 &&
+                         std::all_of(extension.begin(), extension.end(), [](QChar ch) {
+                           return (ch.unicode() < 128 && ch.isLetterOrNumber()) ||
+                                  QStringLiteral("$_~-").contains(ch);
+                         });
+      if (!plain)
         return refuse(m_extension,
                       QStringLiteral("The extension is 1 to 8 letters, digits or $ _ ~ -, without a folder."));
     }
