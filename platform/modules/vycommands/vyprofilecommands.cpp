@@ -89,9 +89,9 @@ int Profile(OdEdCommandContext* context)
     CVyString why;
     const int readable = manager->ProfileCheckImport(CVyString(source), why);
     if (readable != 0) {
-      const QString reason = why.isEmpty() ? meaning(readable, source) : why.toQString();
-      say(io, QStringLiteral("%1 (result %2)").arg(reason).arg(readable).toHtmlEscaped());
-      return OdResBuf::kRtError;
+      if (!why.isEmpty())
+        say(io, why.toQString().toHtmlEscaped());
+      return report(io, readable, source, QString());
     }
     const QString name = ask(io, QStringLiteral("Name of the imported profile"));
     if (name.isEmpty()) {
