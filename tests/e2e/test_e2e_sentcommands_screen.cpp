@@ -2,7 +2,9 @@
 // clicks and keys (xdotool) and screenshots: the command window's Options... opens the options
 // dialog, whose SAVETIME and crosshair size a restart keeps; the LWeight button's Settings...
 // opens the lineweight dialog; the annotation popup's Scale list... adds a scale the popup then
-// lists; Window > Tile Vertically shows two drawings side by side.
+// lists; Tools > Options... and OP open the options; Insert > Raster Image... attaches a picture
+// where it is clicked; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
+// shows two drawings side by side.
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -232,6 +234,107 @@ TEST_F(SentCommandsScreenTest, TheAnnotationPopupsScaleListAddsAScaleThePopupLis
                                       {file(QStringLiteral("scales.dxf"))});
   ASSERT_EQ(scales.size(), 1) << scales.join('\n').toStdString();
   EXPECT_TRUE(scales[0].split(' ').contains(QStringLiteral("1:25"))) << scales[0].toStdString();
+}
+
+// Tools > Options... (Alt+T, O) and the alias OP open the options dialog too; Escape closes it.
+TEST_F(SentCommandsScreenTest, ToolsOptionsAndTheAliasOpOpenTheOptions)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << errors().toStdString();
+  key(QStringLiteral("alt+t"));
+  key(QStringLiteral("o"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Options")).isEmpty()) << "Tools > Options... opened nothing";
+  key(QStringLiteral("Escape"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options")));
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  typeLine(QStringLiteral("OP"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Options")).isEmpty()) << "OP opened nothing";
+  key(QStringLiteral("Escape"));
+  EXPECT_TRUE(windowGone(QStringLiteral("Options")));
+}
+
+// Insert > Raster Image... asks for the picture's file on the command line; a click in the
+// drawing and Enter twice place it there: ezdxf reads an IMAGE of its size with its IMAGEDEF.
+TEST_F(SentCommandsScreenTest, InsertRasterImageAttachesThePictureWhereItIsClicked)
+{
+  if (!screenReady())
+    return;
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(file(QStringLiteral("site.png"))));
+  ASSERT_TRUE(open()) << errors().toStdString();
+  key(QStringLiteral("alt+i"));
+  key(QStringLiteral("r"));
+  typeLine(file(QStringLiteral("site.png")));
+  // The drawing's point (5, 5), between the two lines (y 0 and 10, x 0 to 20).
+  const double perUnit = (m_lines.width() - 1) / 20.0;
+  const QPoint target(m_lines.left() + int(5 * perUnit + 0.5), m_lines.bottom() - int(5 * perUnit + 0.5));
+  clickAt(target);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  typeLine(QString());
+  typeLine(QString());
+  waitForShot(QStringLiteral("sent-image-placed"), [](const QImage&) { return true; });
+  saveAs(QStringLiteral("image.dxf"));
+  const QStringList images = runEzdxf("import sys, ezdxf, os\n"
+                                      "d = ezdxf.readfile(sys.argv[1])\n"
+                                      "for e in d.modelspace().query('IMAGE'):\n"
+                                      "    p, s = e.dxf.insert, e.dxf.image_size\n"
+                                      "    print('%.2f %.2f %gx%g %s' % (p.x, p.y, s.x, s.y, "
+                                      "os.path.basename(e.image_def.dxf.filename)))\n",
+                                      {file(QStringLiteral("image.dxf"))});
+  ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString() << errors().toStdString();
+  const QStringList v = images[0].split(' ');
+  ASSERT_EQ(v.size(), 4) << images[0].toStdString();
+  EXPECT_NEAR(v[0].toDouble(), 5.0, 2.0 / perUnit) << images[0].toStdString();
+  EXPECT_NEAR(v[1].toDouble(), 5.0, 2.0 / perUnit) << images[0].toStdString();
+  EXPECT_EQ(v[2], QStringLiteral("40x30"));
+  EXPECT_EQ(v[3], QStringLiteral("site.png"));
+}
+
+// Insert > Block by Name... opens the insert dialog; OK with its block and a click places one
+// reference there, at scale 1 (ezdxf).
+TEST_F(SentCommandsScreenTest, InsertBlockByNameOpensTheInsertDialog)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (20, 0), dxfattribs={'color': 2})
+doc.modelspace().add_line((0, 10), (20, 10), dxfattribs={'color': 2})
+b = doc.blocks.new('FRAME')
+b.add_line((0, 0), (2, 0))
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("frame.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("frame.dxf")})) << errors().toStdString();
+  const QImage shot = waitForShot(QStringLiteral("sent-insert-open"), [](const QImage& s) { return boxOf(s, isYellow).width() > 40; });
+  m_lines = boxOf(shot, isYellow);
+  ASSERT_GT(m_lines.width(), 40);
+  key(QStringLiteral("alt+i"));
+  key(QStringLiteral("n"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Insert")).isEmpty()) << "no insert dialog\n" << errors().toStdString();
+  waitForShot(QStringLiteral("sent-insert-dialog"), [](const QImage&) { return true; });
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Insert")));
+  const double perUnit = (m_lines.width() - 1) / 20.0;
+  clickAt(QPoint(m_lines.left() + int(10 * perUnit + 0.5), m_lines.bottom() - int(5 * perUnit + 0.5)));
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  saveAs(QStringLiteral("placed.dxf"));
+  const QStringList placed = runEzdxf("import sys, ezdxf\n"
+                                      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
+                                      "    p = e.dxf.insert\n"
+                                      "    print('%s %.2f %.2f %g %g' % (e.dxf.name, p.x, p.y, e.dxf.xscale, e.dxf.yscale))\n",
+                                      {file(QStringLiteral("placed.dxf"))});
+  ASSERT_EQ(placed.size(), 1) << placed.join('\n').toStdString() << errors().toStdString();
+  const QStringList v = placed[0].split(' ');
+  ASSERT_EQ(v.size(), 5) << placed[0].toStdString();
+  EXPECT_EQ(v[0], QStringLiteral("FRAME"));
+  EXPECT_NEAR(v[1].toDouble(), 10.0, 2.0 / perUnit);
+  EXPECT_NEAR(v[2].toDouble(), 5.0, 2.0 / perUnit);
+  EXPECT_EQ(v[3] + ' ' + v[4], QStringLiteral("1 1"));
 }
 
 // Window > Tile Vertically with two drawings open: both are seen at once, side by side (the
