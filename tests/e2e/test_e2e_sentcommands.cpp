@@ -27,20 +27,26 @@ constexpr int kBoundMs = 40000;
 
 // The folders of the program's own code: the program and its plug-in modules (the stand-ins of
 // outside modules under platform/ are not the program).
-const char* const kProgramFolders[] = {"app",        "Sheetgroups",    "Sharedui", "Dataextract", "CustomBlock",
-                                       "Constraints", "drawingcompare", "webview",  "Plugins"};
+const char* const kProgramFolders[] = {"app",         "Sheetgroups", "Sharedui",       "Dataextract",
+                                       "CustomBlock", "Constraints", "drawingcompare", "webview",
+                                       "Plugins"};
 // The calls that hand a command to the command processor: their first string is the command.
-const QSet<QString> kSendCalls = {QStringLiteral("SendStringToExecute"), QStringLiteral("QueueExpr"),
-                                  QStringLiteral("queue"),               QStringLiteral("runMacro"),
-                                  QStringLiteral("sendMacro"),           QStringLiteral("sendToActiveDocument"),
-                                  QStringLiteral("RunMacro"),            QStringLiteral("ExecuteMacro")};
+const QSet<QString> kSendCalls = {QStringLiteral("SendStringToExecute"),
+                                  QStringLiteral("QueueExpr"),
+                                  QStringLiteral("queue"),
+                                  QStringLiteral("runMacro"),
+                                  QStringLiteral("sendMacro"),
+                                  QStringLiteral("sendToActiveDocument"),
+                                  QStringLiteral("RunMacro"),
+                                  QStringLiteral("ExecuteMacro")};
 
 // A command's name as a macro or a sent string spells it: "^C^C_LINE;", "'._ZOOM", "_.SHEET_CONTROL".
 QString commandOf(QString sent)
 {
   static const QRegularExpression kLead(QStringLiteral("^(\\^[CcPp])+"));
   sent = sent.trimmed().remove(kLead);
-  while (!sent.isEmpty() && (sent[0] == QLatin1Char('\'') || sent[0] == QLatin1Char('.') || sent[0] == QLatin1Char('_')))
+  while (!sent.isEmpty() &&
+         (sent[0] == QLatin1Char('\'') || sent[0] == QLatin1Char('.') || sent[0] == QLatin1Char('_')))
     sent.remove(0, 1);
   static const QRegularExpression kName(QStringLiteral("^[-+]?[A-Za-z][A-Za-z0-9_]*"));
   const QRegularExpressionMatch m = kName.match(sent);
@@ -211,11 +217,12 @@ const char* const kFrameDrawing = "import sys, ezdxf\n"
 // The references of model space: "name x,y sx sy rotation".
 QStringList references(const QString& path)
 {
-  return runEzdxf("import sys, ezdxf\n"
-                  "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
-                  "    p = e.dxf.insert\n"
-                  "    print('%s %g,%g %g %g %g' % (e.dxf.name, p.x, p.y, e.dxf.xscale, e.dxf.yscale, e.dxf.rotation))\n",
-                  {path});
+  return runEzdxf(
+    "import sys, ezdxf\n"
+    "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
+    "    p = e.dxf.insert\n"
+    "    print('%s %g,%g %g %g %g' % (e.dxf.name, p.x, p.y, e.dxf.xscale, e.dxf.yscale, e.dxf.rotation))\n",
+    {path});
 }
 
 // Every name the program's code and its shipped customisation send is a command of the running
@@ -233,15 +240,16 @@ TEST_F(SentCommandsRun, EveryCommandTheProgramSendsIsRegistered)
   }
   namesOfCustomisation(sourceDir() + QStringLiteral("/Default Files/UI/en/application.xml"), sent);
   // The walk finds what the issue's entries send; a walk that found none of them walks nothing.
-  for (const char* name : {"OPTIONS", "LINEWEIGHT", "EDITSCALELIST", "EDITIMAGE", "-ATTACHDGN", "ACTIVATEVIEWPORT",
-                           "SHEET_CONTROL", "DROPGEOMETRY", "INSERT", "SYSWINDOWS", "MAINSELECT"})
+  for (const char* name :
+       {"OPTIONS", "LINEWEIGHT", "EDITSCALELIST", "EDITIMAGE", "-ATTACHDGN", "ACTIVATEVIEWPORT",
+        "SHEET_CONTROL", "DROPGEOMETRY", "INSERT", "SYSWINDOWS", "MAINSELECT"})
     EXPECT_TRUE(sent.contains(QString::fromLatin1(name))) << name << " is not found among " << sent.size();
 
   QProcessEnvironment extra;
   const QString listed = file(QStringLiteral("commands.txt"));
   extra.insert(QStringLiteral("NORU_TEST_COMMAND_LIST"), listed);
-  const RunResult result = runScript("NORUTESTCOMMANDS\n", {QStringLiteral("-ld"), QStringLiteral("NoruTestCommandList.tx")},
-                                     {}, extra);
+  const RunResult result = runScript(
+    "NORUTESTCOMMANDS\n", {QStringLiteral("-ld"), QStringLiteral("NoruTestCommandList.tx")}, {}, extra);
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   QSet<QString> known;
   for (const QString& line : read(listed).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -289,28 +297,32 @@ TEST_F(SentCommandsRun, InsertAsksTheXAndYScaleFactorsScriptsAnswer)
     {"0,0\n6,3\n0\n", "FRAME 0,0 6 3 0"},
   };
   for (const auto& c : cases) {
-    const RunResult result =
-      runScript(QByteArray("-INSERT\nFRAME\n") + c.answers + "_SAVEAS\nDXF\n2018\n" + file(QStringLiteral("out.dxf")).toUtf8() + "\n_QUIT\nN\n",
-                {}, {file(QStringLiteral("frame.dxf"))});
+    const RunResult result = runScript(QByteArray("-INSERT\nFRAME\n") + c.answers + "_SAVEAS\nDXF\n2018\n" +
+                                         file(QStringLiteral("out.dxf")).toUtf8() + "\n_QUIT\nN\n",
+                                       {}, {file(QStringLiteral("frame.dxf"))});
     EXPECT_EQ(result.exitCode, 0) << c.answers << result.out.toStdString();
-    EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << c.answers << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command")))
+      << c.answers << result.out.toStdString();
     EXPECT_EQ(references(file(QStringLiteral("out.dxf"))), QStringList{QString::fromLatin1(c.placed)})
       << c.answers << result.out.toStdString();
     QFile::remove(file(QStringLiteral("out.dxf")));
   }
   // The questions in the words scripts expect.
-  const RunResult asked = runScript("-INSERT\nFRAME\n10,10\n1\n1\n0\n_QUIT\nN\n", {}, {file(QStringLiteral("frame.dxf"))});
-  EXPECT_TRUE(inOrder(lines(asked.out),
-                      {QStringLiteral("Specify insertion point or [Basepoint/Scale/Rotate]: 10,10"),
-                       QStringLiteral("Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>: 1"),
-                       QStringLiteral("Enter Y scale factor <use X scale factor>: 1"),
-                       QStringLiteral("Specify rotation angle <0>: 0")}))
+  const RunResult asked =
+    runScript("-INSERT\nFRAME\n10,10\n1\n1\n0\n_QUIT\nN\n", {}, {file(QStringLiteral("frame.dxf"))});
+  EXPECT_TRUE(
+    inOrder(lines(asked.out),
+            {QStringLiteral("Specify insertion point or [Basepoint/Scale/Rotate]: 10,10"),
+             QStringLiteral("Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>: 1"),
+             QStringLiteral("Enter Y scale factor <use X scale factor>: 1"),
+             QStringLiteral("Specify rotation angle <0>: 0")}))
     << asked.out.toStdString();
   // A zero scale in a script ends the command there, with why; nothing is placed.
   const RunResult zero = runScript("-INSERT\nFRAME\n10,10\n0\n_SAVEAS\nDXF\n2018\n" +
                                      file(QStringLiteral("zero.dxf")).toUtf8() + "\n_QUIT\nN\n",
                                    {}, {file(QStringLiteral("frame.dxf"))});
-  EXPECT_TRUE(zero.out.contains(QStringLiteral("The X scale factor must be a number other than 0."))) << zero.out.toStdString();
+  EXPECT_TRUE(zero.out.contains(QStringLiteral("The X scale factor must be a number other than 0.")))
+    << zero.out.toStdString();
 }
 
 // INSERT in a batch run asks the block's name and places it as -INSERT does (the dialog waits for
@@ -335,25 +347,32 @@ TEST_F(SentCommandsRun, ProfileSetsAProfileCurrentAndReadsAFileBeforeItImportsIt
 {
   const RunResult made = runScript("-PROFILE\nCopy\n\nDrafting\n-PROFILE\nSet\nDrafting\n_QUIT\n");
   ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
-  EXPECT_TRUE(made.out.contains(QStringLiteral("The profile Drafting is current."))) << made.out.toStdString();
+  EXPECT_TRUE(made.out.contains(QStringLiteral("The profile Drafting is current.")))
+    << made.out.toStdString();
   // The next start is in the profile made current: Export's default is the current profile.
-  const RunResult next = runScript("-PROFILE\nExport\n\n" + file(QStringLiteral("current.xml")).toUtf8() + "\n_QUIT\n");
+  const RunResult next =
+    runScript("-PROFILE\nExport\n\n" + file(QStringLiteral("current.xml")).toUtf8() + "\n_QUIT\n");
   EXPECT_TRUE(next.out.contains(QStringLiteral("Profile to export <Drafting>:"))) << next.out.toStdString();
   EXPECT_TRUE(QFile::exists(file(QStringLiteral("current.xml"))));
 
   const RunResult unknown = runScript("-PROFILE\nSet\nNobody\n_QUIT\n");
-  EXPECT_TRUE(unknown.out.contains(QStringLiteral("There is no profile Nobody. (result 359)"))) << unknown.out.toStdString();
+  EXPECT_TRUE(unknown.out.contains(QStringLiteral("There is no profile Nobody. (result 359)")))
+    << unknown.out.toStdString();
 
   write(QStringLiteral("damaged.xml"), "<profile><settings");
-  const RunResult damaged =
-    runScript("-PROFILE\nImport\n" + file(QStringLiteral("damaged.xml")).toUtf8() + "\nShouldNotBeAsked\nYes\n_QUIT\n");
-  EXPECT_TRUE(damaged.out.contains(QStringLiteral("damaged.xml is damaged (line "))) << damaged.out.toStdString();
-  EXPECT_FALSE(damaged.out.contains(QStringLiteral("Name of the imported profile"))) << damaged.out.toStdString();
-  EXPECT_FALSE(damaged.out.contains(QStringLiteral("Keep the file's search paths"))) << damaged.out.toStdString();
+  const RunResult damaged = runScript("-PROFILE\nImport\n" + file(QStringLiteral("damaged.xml")).toUtf8() +
+                                      "\nShouldNotBeAsked\nYes\n_QUIT\n");
+  EXPECT_TRUE(damaged.out.contains(QStringLiteral("damaged.xml is damaged (line ")))
+    << damaged.out.toStdString();
+  EXPECT_FALSE(damaged.out.contains(QStringLiteral("Name of the imported profile")))
+    << damaged.out.toStdString();
+  EXPECT_FALSE(damaged.out.contains(QStringLiteral("Keep the file's search paths")))
+    << damaged.out.toStdString();
   // The good file exported above imports under a new name.
   const RunResult good = runScript("-PROFILE\nImport\n" + file(QStringLiteral("current.xml")).toUtf8() +
                                    "\nImported\nYes\n-PROFILE\nSet\nImported\n_QUIT\n");
-  EXPECT_TRUE(good.out.contains(QStringLiteral("The profile Imported is current."))) << good.out.toStdString();
+  EXPECT_TRUE(good.out.contains(QStringLiteral("The profile Imported is current.")))
+    << good.out.toStdString();
 }
 
 // EDITIMAGE _Attach (as the drop and Insert > Raster Image... send it) places the picture at the
@@ -369,28 +388,32 @@ TEST_F(SentCommandsRun, EditImageAttachesAPictureAndAttachDgnSaysWhyItCannot)
   picture.fill(Qt::red);
   ASSERT_TRUE(picture.save(file(QStringLiteral("drop.png"))));
   const RunResult result = runScript("_EDITIMAGE\n_Attach\n" + file(QStringLiteral("drop.png")).toUtf8() +
-                                       "\n5,6\n0.5\n0\n_SAVEAS\nDXF\n2018\n" + file(QStringLiteral("out.dxf")).toUtf8() +
-                                       "\n_QUIT\nN\n",
+                                       "\n5,6\n0.5\n0\n_SAVEAS\nDXF\n2018\n" +
+                                       file(QStringLiteral("out.dxf")).toUtf8() + "\n_QUIT\nN\n",
                                      {}, {file(QStringLiteral("frame.dxf"))});
   EXPECT_EQ(result.exitCode, 0) << result.out.toStdString();
-  const QStringList images = runEzdxf("import sys, ezdxf, os\n"
-                                      "d = ezdxf.readfile(sys.argv[1])\n"
-                                      "for e in d.modelspace().query('IMAGE'):\n"
-                                      "    p, u = e.dxf.insert, e.dxf.u_pixel\n"
-                                      "    s = e.dxf.image_size\n"
-                                      "    f = e.image_def.dxf.filename\n"
-                                      "    print('IMAGE %g,%g %g %gx%g %s' % (p.x, p.y, u.x, s.x, s.y, os.path.basename(f)))\n",
-                                      {file(QStringLiteral("out.dxf"))});
+  const QStringList images =
+    runEzdxf("import sys, ezdxf, os\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for e in d.modelspace().query('IMAGE'):\n"
+             "    p, u = e.dxf.insert, e.dxf.u_pixel\n"
+             "    s = e.dxf.image_size\n"
+             "    f = e.image_def.dxf.filename\n"
+             "    print('IMAGE %g,%g %g %gx%g %s' % (p.x, p.y, u.x, s.x, s.y, os.path.basename(f)))\n",
+             {file(QStringLiteral("out.dxf"))});
   EXPECT_EQ(images, QStringList{QStringLiteral("IMAGE 5,6 0.5 40x30 drop.png")}) << result.out.toStdString();
 
   write(QStringLiteral("fake.png"), "not a picture");
-  const RunResult refused = runScript("_EDITIMAGE\n_Attach\n" + file(QStringLiteral("fake.png")).toUtf8() + "\n_QUIT\nN\n",
-                                      {}, {file(QStringLiteral("frame.dxf"))});
-  EXPECT_TRUE(refused.out.contains(QStringLiteral("is no image that can be read"))) << refused.out.toStdString();
+  const RunResult refused =
+    runScript("_EDITIMAGE\n_Attach\n" + file(QStringLiteral("fake.png")).toUtf8() + "\n_QUIT\nN\n", {},
+              {file(QStringLiteral("frame.dxf"))});
+  EXPECT_TRUE(refused.out.contains(QStringLiteral("is no image that can be read")))
+    << refused.out.toStdString();
 
   write(QStringLiteral("plan.dgn"), "dgn");
-  const RunResult dgn = runScript("_-ATTACHDGN\n" + file(QStringLiteral("plan.dgn")).toUtf8() + "\n_QUIT\nN\n", {},
-                                  {file(QStringLiteral("frame.dxf"))});
+  const RunResult dgn =
+    runScript("_-ATTACHDGN\n" + file(QStringLiteral("plan.dgn")).toUtf8() + "\n_QUIT\nN\n", {},
+              {file(QStringLiteral("frame.dxf"))});
   EXPECT_TRUE(dgn.out.contains(QStringLiteral("Cannot attach plan.dgn: DGN underlays cannot be read here.")))
     << dgn.out.toStdString();
 }
@@ -410,21 +433,23 @@ TEST_F(SentCommandsRun, ActivateViewportWorksInTheViewportOfItsNumber)
               "d.saveas(sys.argv[1])\n"
               "print('made')\n",
               QStringLiteral("sheet.dxf"));
-  const RunResult result = runScript("_SHEET_CONTROL\n_ACTIVATE\nLayout1\n_PSPACE\n"
-                                     "(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
-                                     "_MSPACE\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
-                                     "_ACTIVATEVIEWPORT\n3\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
-                                     "_PSPACE\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
-                                     "_ACTIVATEVIEWPORT\n2\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
-                                     "_ACTIVATEVIEWPORT\n9\n_QUIT\nN\n",
-                                     {}, {file(QStringLiteral("sheet.dxf"))});
+  const RunResult result =
+    runScript("_SHEET_CONTROL\n_ACTIVATE\nLayout1\n_PSPACE\n"
+              "(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
+              "_MSPACE\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
+              "_ACTIVATEVIEWPORT\n3\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
+              "_PSPACE\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
+              "_ACTIVATEVIEWPORT\n2\n(princ (strcat \"AT:\" (itoa (getvar \"CVPORT\"))))\n"
+              "_ACTIVATEVIEWPORT\n9\n_QUIT\nN\n",
+              {}, {file(QStringLiteral("sheet.dxf"))});
   QStringList at;
   for (const QString& line : lines(result.out))
     if (line.startsWith(QLatin1String("AT:")))
       at << line.mid(3).section(QLatin1Char('"'), 0, 0);
-  EXPECT_EQ(at, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"),
-                             QStringLiteral("2")}))
+  EXPECT_EQ(at, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("1"), QStringLiteral("2")}))
     << result.out.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("This sheet has no viewport 9 that is on."))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("This sheet has no viewport 9 that is on.")))
+    << result.out.toStdString();
 }
 } // namespace

@@ -75,11 +75,15 @@ protected:
   QRect mainRect()
   {
     QProcess geometry;
-    geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_main});
+    geometry.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_main});
     geometry.waitForFinished(5000);
     const QString out = QString::fromUtf8(geometry.readAllStandardOutput());
     const auto value = [&](const char* name) {
-      return QRegularExpression(QStringLiteral("%1=(\\d+)").arg(QLatin1String(name))).match(out).captured(1).toInt();
+      return QRegularExpression(QStringLiteral("%1=(\\d+)").arg(QLatin1String(name)))
+        .match(out)
+        .captured(1)
+        .toInt();
     };
     return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
   }
@@ -88,18 +92,23 @@ protected:
     makeDrawing(kDrawing, QStringLiteral("lines.dxf"));
     if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("lines.dxf")}))
       return false;
-    const QImage shot = waitForShot(QStringLiteral("sent-open"), [](const QImage& s) { return boxOf(s, isYellow).width() > 40; });
+    const QImage shot = waitForShot(QStringLiteral("sent-open"),
+                                    [](const QImage& s) { return boxOf(s, isYellow).width() > 40; });
     m_lines = boxOf(shot, isYellow);
     return m_lines.width() > 40;
   }
   // A batch run's answer to the LISP expression, printed as "ANSWER:value".
   QString answerOf(const QString& expression)
   {
-    write(QStringLiteral("ask.scr"), QStringLiteral("(princ (strcat \"ANSWER:\" %1))\n_QUIT\n").arg(expression).toUtf8());
+    write(QStringLiteral("ask.scr"),
+          QStringLiteral("(princ (strcat \"ANSWER:\" %1))\n_QUIT\n").arg(expression).toUtf8());
     RunOptions options;
     options.timeoutMs = 30000;
-    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("ask.scr"))}, options);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^ANSWER:([^\"\\n]*)"), QRegularExpression::MultilineOption).match(result.out);
+    const RunResult result =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("ask.scr"))}, options);
+    const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^ANSWER:([^\"\\n]*)"), QRegularExpression::MultilineOption)
+        .match(result.out);
     return m.hasMatch() ? m.captured(1) : result.out + result.err;
   }
 
@@ -108,7 +117,10 @@ protected:
 
 // Where the status bar's buttons and the command window lie on the program's window of the
 // screen the tests run on (1280 by 1024): their centres as fractions of the screen.
-QPoint at(const QImage& shot, double x, double y) { return QPoint(int(shot.width() * x), int(shot.height() * y)); }
+QPoint at(const QImage& shot, double x, double y)
+{
+  return QPoint(int(shot.width() * x), int(shot.height() * y));
+}
 constexpr double kCommandWindow[] = {0.33, 0.915};
 constexpr double kLWeightButton[] = {0.53, 0.985};
 constexpr double kAnnotationButton[] = {0.745, 0.985};
@@ -162,8 +174,8 @@ TEST_F(SentCommandsScreenTest, TheLineweightButtonsSettingsOpenTheLineweightDial
   clickAt(at(shot, kLWeightButton[0], kLWeightButton[1]), "3");
   key(QStringLiteral("Up"));
   key(QStringLiteral("Return"));
-  ASSERT_FALSE(waitForWindow(QStringLiteral("Lineweight Settings")).isEmpty())
-    << "no lineweight dialog\n" << errors().toStdString();
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Lineweight Settings")).isEmpty()) << "no lineweight dialog\n"
+                                                                               << errors().toStdString();
   waitForShot(QStringLiteral("sent-lweight-dialog"), [](const QImage&) { return true; });
   key(QStringLiteral("alt+d"));
   key(QStringLiteral("Return"));
@@ -190,10 +202,11 @@ TEST_F(SentCommandsScreenTest, TheAnnotationPopupsScaleListAddsAScaleThePopupLis
         if (id == m_main)
           continue;
         QProcess geometry;
-        geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        geometry.start(QStringLiteral("xdotool"),
+                       {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
         geometry.waitForFinished(5000);
-        const QRegularExpressionMatch m =
-          QRegularExpression(QStringLiteral("HEIGHT=(\\d+)")).match(QString::fromUtf8(geometry.readAllStandardOutput()));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("HEIGHT=(\\d+)"))
+                                            .match(QString::fromUtf8(geometry.readAllStandardOutput()));
         if (m.hasMatch())
           return m.captured(1).toInt();
       }
@@ -208,8 +221,8 @@ TEST_F(SentCommandsScreenTest, TheAnnotationPopupsScaleListAddsAScaleThePopupLis
   for (int i = 0; i < 5; ++i)
     key(QStringLiteral("Up"));
   key(QStringLiteral("Return"));
-  ASSERT_FALSE(waitForWindow(QStringLiteral("Edit Drawing Scales")).isEmpty())
-    << "no scale list dialog\n" << errors().toStdString();
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Edit Drawing Scales")).isEmpty()) << "no scale list dialog\n"
+                                                                               << errors().toStdString();
   key(QStringLiteral("alt+a"));
   ASSERT_FALSE(waitForWindow(QStringLiteral("Add Scale")).isEmpty());
   type(QStringLiteral("1:25"));
@@ -225,13 +238,14 @@ TEST_F(SentCommandsScreenTest, TheAnnotationPopupsScaleListAddsAScaleThePopupLis
   key(QStringLiteral("Escape"));
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   saveAs(QStringLiteral("scales.dxf"));
-  const QStringList scales = runEzdxf("import sys, ezdxf\n"
-                                      "d = ezdxf.readfile(sys.argv[1])\n"
-                                      "l = d.rootdict.get('ACAD_SCALELIST')\n"
-                                      "names = [t.value for k, e in l.items() for s in e.xtags.subclasses for t in s "
-                                      "if t.code == 300]\n"
-                                      "print(' '.join(names))\n",
-                                      {file(QStringLiteral("scales.dxf"))});
+  const QStringList scales =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "l = d.rootdict.get('ACAD_SCALELIST')\n"
+             "names = [t.value for k, e in l.items() for s in e.xtags.subclasses for t in s "
+             "if t.code == 300]\n"
+             "print(' '.join(names))\n",
+             {file(QStringLiteral("scales.dxf"))});
   ASSERT_EQ(scales.size(), 1) << scales.join('\n').toStdString();
   EXPECT_TRUE(scales[0].split(' ').contains(QStringLiteral("1:25"))) << scales[0].toStdString();
 }
@@ -309,13 +323,16 @@ doc.saveas(sys.argv[1])
 print('made')
 )",
               QStringLiteral("frame.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("frame.dxf")})) << errors().toStdString();
-  const QImage shot = waitForShot(QStringLiteral("sent-insert-open"), [](const QImage& s) { return boxOf(s, isYellow).width() > 40; });
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("frame.dxf")}))
+    << errors().toStdString();
+  const QImage shot = waitForShot(QStringLiteral("sent-insert-open"),
+                                  [](const QImage& s) { return boxOf(s, isYellow).width() > 40; });
   m_lines = boxOf(shot, isYellow);
   ASSERT_GT(m_lines.width(), 40);
   key(QStringLiteral("alt+i"));
   key(QStringLiteral("n"));
-  ASSERT_FALSE(waitForWindow(QStringLiteral("Insert")).isEmpty()) << "no insert dialog\n" << errors().toStdString();
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Insert")).isEmpty()) << "no insert dialog\n"
+                                                                  << errors().toStdString();
   waitForShot(QStringLiteral("sent-insert-dialog"), [](const QImage&) { return true; });
   key(QStringLiteral("Return"));
   ASSERT_TRUE(windowGone(QStringLiteral("Insert")));
@@ -323,11 +340,12 @@ print('made')
   clickAt(QPoint(m_lines.left() + int(10 * perUnit + 0.5), m_lines.bottom() - int(5 * perUnit + 0.5)));
   xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
   saveAs(QStringLiteral("placed.dxf"));
-  const QStringList placed = runEzdxf("import sys, ezdxf\n"
-                                      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
-                                      "    p = e.dxf.insert\n"
-                                      "    print('%s %.2f %.2f %g %g' % (e.dxf.name, p.x, p.y, e.dxf.xscale, e.dxf.yscale))\n",
-                                      {file(QStringLiteral("placed.dxf"))});
+  const QStringList placed =
+    runEzdxf("import sys, ezdxf\n"
+             "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
+             "    p = e.dxf.insert\n"
+             "    print('%s %.2f %.2f %g %g' % (e.dxf.name, p.x, p.y, e.dxf.xscale, e.dxf.yscale))\n",
+             {file(QStringLiteral("placed.dxf"))});
   ASSERT_EQ(placed.size(), 1) << placed.join('\n').toStdString() << errors().toStdString();
   const QStringList v = placed[0].split(' ');
   ASSERT_EQ(v.size(), 5) << placed[0].toStdString();
@@ -359,7 +377,8 @@ print('made')
   typeLine(QStringLiteral("_OPEN"));
   typeLine(file(QStringLiteral("cyan.dxf")));
   const auto isCyan = [](QRgb p) { return qRed(p) < 80 && qGreen(p) > 200 && qBlue(p) > 200; };
-  const QImage one = waitForShot(QStringLiteral("sent-tile-before"), [&](const QImage& s) { return boxOf(s, isCyan).width() > 40; });
+  const QImage one = waitForShot(QStringLiteral("sent-tile-before"),
+                                 [&](const QImage& s) { return boxOf(s, isCyan).width() > 40; });
   ASSERT_GT(boxOf(one, isCyan).width(), 40) << "the second drawing is not shown";
   EXPECT_TRUE(boxOf(one, isYellow).isEmpty()) << "the first drawing shows beside the second before tiling";
   key(QStringLiteral("alt+w"));
@@ -371,7 +390,8 @@ print('made')
   ASSERT_FALSE(yellow.isEmpty()) << "screenshots/sent-tile-vertically.png";
   ASSERT_FALSE(cyan.isEmpty()) << "screenshots/sent-tile-vertically.png";
   EXPECT_TRUE(yellow.right() < cyan.left() || cyan.right() < yellow.left())
-    << "not side by side: yellow " << yellow.x() << ".." << yellow.right() << ", cyan " << cyan.x() << ".." << cyan.right();
+    << "not side by side: yellow " << yellow.x() << ".." << yellow.right() << ", cyan " << cyan.x() << ".."
+    << cyan.right();
   quitWithoutSaving(QStringLiteral("sent-tile-quit"));
 }
 } // namespace

@@ -79,14 +79,16 @@ int attachImage(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* db)
     if (!QFileInfo(path).isFile())
       refuse(context, io, QStringLiteral("Cannot find the image file \"%1\".").arg(path));
     else if (!reader.canRead() || !pixels.isValid())
-      refuse(context, io, QStringLiteral("The file \"%1\" is no image that can be read: %2")
-                            .arg(path, reader.errorString()));
+      refuse(
+        context, io,
+        QStringLiteral("The file \"%1\" is no image that can be read: %2").arg(path, reader.errorString()));
     else if (pixels.width() > kLargestSide || pixels.height() > kLargestSide)
-      refuse(context, io, QStringLiteral("The image \"%1\" is %2 by %3 pixels: at most %4 on a side are taken.")
-                            .arg(path)
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(kLargestSide));
+      refuse(context, io,
+             QStringLiteral("The image \"%1\" is %2 by %3 pixels: at most %4 on a side are taken.")
+               .arg(path)
+               .arg(pixels.width())
+               .arg(pixels.height())
+               .arg(kLargestSide));
     else
       break;
   }
@@ -99,7 +101,8 @@ int attachImage(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* db)
     scale = io->getReal(L"Specify scale factor <1>: ", 0, 1.0);
     if (std::isfinite(scale) && scale > 0.0 && scale <= kLargestScale)
       break;
-    refuse(context, io, QStringLiteral("The scale factor must be a number above 0 and at most %1.").arg(kLargestScale));
+    refuse(context, io,
+           QStringLiteral("The scale factor must be a number above 0 and at most %1.").arg(kLargestScale));
   }
   const double rotation = io->getAngle(L"Specify rotation angle <0>: ", 0, 0.0);
   openUndoStep(db);

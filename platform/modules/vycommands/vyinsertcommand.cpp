@@ -99,9 +99,9 @@ int place(OdEdCommandContext* context, const OdDbObjectId& block, Placement p)
     p.point -= form * (p.base - origin);
   }
   OdDbBlockReferencePtr reference;
-  const int placed = CVyInsertCommands::DoInsert(dynamic_cast<CVyCommandContext*>(context), reference, block, false,
-                                                 false, false, false, false, false, false, p.point, p.x, p.y, p.z,
-                                                 1.0, p.rotation, false, true, OdDbObjectId());
+  const int placed = CVyInsertCommands::DoInsert(dynamic_cast<CVyCommandContext*>(context), reference, block,
+                                                 false, false, false, false, false, false, false, p.point,
+                                                 p.x, p.y, p.z, 1.0, p.rotation, false, true, OdDbObjectId());
   if (placed != RTNORM) {
     if (placed != RTCAN)
       say(io, QStringLiteral("Block %1 could not be inserted.").arg(name));
@@ -118,7 +118,8 @@ QStringList insertableBlocks(OdDbDatabase* db)
   OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject();
   for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(it->getRecordId().openObject().get());
-    if (record.isNull() || record->isLayout() || record->isAnonymous() || it->getRecordId() == db->getModelSpaceId())
+    if (record.isNull() || record->isLayout() || record->isAnonymous() ||
+        it->getRecordId() == db->getModelSpaceId())
       continue;
     if (VyEditedBlock::WouldHoldItself(it->getRecordId()))
       continue;
@@ -254,8 +255,8 @@ private:
 
   QComboBox* m_name = nullptr;
   QCheckBox *m_onScreen = nullptr, *m_uniform = nullptr;
-  QLineEdit *m_px = nullptr, *m_py = nullptr, *m_pz = nullptr, *m_sx = nullptr, *m_sy = nullptr, *m_sz = nullptr,
-            *m_angle = nullptr;
+  QLineEdit *m_px = nullptr, *m_py = nullptr, *m_pz = nullptr, *m_sx = nullptr, *m_sy = nullptr,
+            *m_sz = nullptr, *m_angle = nullptr;
   QLabel* m_error = nullptr;
   Placement m_placement;
 };
@@ -333,7 +334,8 @@ int PlaceByPrompts(OdEdCommandContext* context, const OdDbObjectId& block)
           scaled = true;
           break;
         }
-        refuse(context, io, QStringLiteral("The opposite corner must lie off both axes of the insertion point."));
+        refuse(context, io,
+               QStringLiteral("The opposite corner must lie off both axes of the insertion point."));
         continue;
       }
       if (factor(typed, p.x))
@@ -341,7 +343,8 @@ int PlaceByPrompts(OdEdCommandContext* context, const OdDbObjectId& block)
       refuse(context, io, QStringLiteral("The X scale factor must be a number other than 0."));
     }
     if (xyz) {
-      const wchar_t* prompts[] = {L"Specify X scale factor <1>: ", L"Specify Y scale factor <use X scale factor>: ",
+      const wchar_t* prompts[] = {L"Specify X scale factor <1>: ",
+                                  L"Specify Y scale factor <use X scale factor>: ",
                                   L"Specify Z scale factor <use X scale factor>: "};
       double* values[] = {&p.x, &p.y, &p.z};
       for (int i = 0; i < 3; ++i)

@@ -151,10 +151,12 @@ private:
     return edit;
   }
   // A whole-number variable with its range, checked before anything is written.
-  QLineEdit* number(QWidget* page, QFormLayout* form, const char* label, const wchar_t* variable, int lo, int hi)
+  QLineEdit* number(QWidget* page, QFormLayout* form, const char* label, const wchar_t* variable, int lo,
+                    int hi)
   {
     QLineEdit* edit = field(page, form, label, QString::fromWCharArray(variable).toLatin1().constData());
-    m_numbers.push_back({variable, edit, lo, hi, QString::fromLatin1(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'))});
+    m_numbers.push_back(
+      {variable, edit, lo, hi, QString::fromLatin1(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'))});
     return edit;
   }
   QCheckBox* check(QWidget* page, QFormLayout* form, const char* label, const char* name)
@@ -264,14 +266,16 @@ private:
     };
     button("Set &Current", [this] { setCurrent(); });
     button("Re&name...", [this] { rename(); });
-    button("D&elete", [this] { profileStep(QStringLiteral("deleted"), [](CVyProfileManager* m, const QString& n) {
-             return m->ProfileDelete(CVyString(n));
-           }); });
+    button("D&elete", [this] {
+      profileStep(QStringLiteral("deleted"),
+                  [](CVyProfileManager* m, const QString& n) { return m->ProfileDelete(CVyString(n)); });
+    });
     button("I&mport...", [this] { importProfile(); });
     button("E&xport...", [this] { exportProfile(); });
-    button("Rese&t", [this] { profileStep(QStringLiteral("reset"), [](CVyProfileManager* m, const QString& n) {
-             return m->ProfileReset(CVyString(n));
-           }); });
+    button("Rese&t", [this] {
+      profileStep(QStringLiteral("reset"),
+                  [](CVyProfileManager* m, const QString& n) { return m->ProfileReset(CVyString(n)); });
+    });
     column->addStretch();
     row->addLayout(column);
     return page;
@@ -292,7 +296,8 @@ private:
   void load()
   {
     CVyProfile* current = profile();
-    m_profileLabel->setText(QStringLiteral("Current profile: %1").arg(current ? current->GetName().toQString() : QStringLiteral("none")));
+    m_profileLabel->setText(QStringLiteral("Current profile: %1")
+                              .arg(current ? current->GetName().toQString() : QStringLiteral("none")));
     CVyPreferences* prefs = preferences();
     CVySystemFiles* files = current ? current->GetSystemFiles() : nullptr;
     m_support->setText(prefs ? prefs->System()->GetAdditionalSupportPaths().toQString() : QString());
@@ -317,8 +322,8 @@ private:
       m_markerColour->setText(colourText(unsigned(prefs->Drafting()->GetDynaSnapMarkerColor())));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_support, m_templates, m_modelColour, m_sheetColour,
-                                                      m_crosshairColour, m_tabsShown, m_extension, m_format, m_device,
-                                                      m_markerSize, m_markerColour})
+                                                      m_crosshairColour, m_tabsShown, m_extension, m_format,
+                                                      m_device, m_markerSize, m_markerColour})
       w->setEnabled(prefs != nullptr);
     for (const Number& n : m_numbers)
       n.edit->setText(QString::number(integerVariable(m_db, n.variable)));
@@ -350,7 +355,10 @@ private:
       bool ok = false;
       const int value = n.edit->text().trimmed().toInt(&ok);
       if (!ok || value < n.lo || value > n.hi)
-        return refuse(n.edit, QStringLiteral("%1 must be a whole number from %2 to %3.").arg(n.what.trimmed()).arg(n.lo).arg(n.hi));
+        return refuse(n.edit, QStringLiteral("%1 must be a whole number from %2 to %3.")
+                                .arg(n.what.trimmed())
+                                .arg(n.lo)
+                                .arg(n.hi));
       numbers.push_back(value);
     }
     QString bad;
@@ -365,7 +373,8 @@ private:
     if (prefs && !templates.isEmpty() && !QFileInfo(templates).isDir())
       return refuse(m_templates, QStringLiteral("The template folder %1 does not exist.").arg(templates));
     if (!autosave.isEmpty() && !QFileInfo(autosave).isDir())
-      return refuse(m_autosaveFolder, QStringLiteral("The automatic save folder %1 does not exist.").arg(autosave));
+      return refuse(m_autosaveFolder,
+                    QStringLiteral("The automatic save folder %1 does not exist.").arg(autosave));
     if (!folders(trusted, bad))
       return refuse(m_trusted, QStringLiteral("The trusted folder %1 does not exist.").arg(bad));
     unsigned int model = 0, sheet = 0, crosshair = 0, marker = 0;
@@ -376,27 +385,32 @@ private:
       {
         QLineEdit* field;
         unsigned int* value;
-      } colours[] = {{m_modelColour, &model}, {m_sheetColour, &sheet}, {m_crosshairColour, &crosshair},
+      } colours[] = {{m_modelColour, &model},
+                     {m_sheetColour, &sheet},
+                     {m_crosshairColour, &crosshair},
                      {m_markerColour, &marker}};
       for (const auto& c : colours)
         if (!packedColour(c.field->text(), *c.value))
-          return refuse(c.field, QStringLiteral("A colour is written #RRGGBB (as #000000 to #FFFFFF) or by its name."));
+          return refuse(
+            c.field, QStringLiteral("A colour is written #RRGGBB (as #000000 to #FFFFFF) or by its name."));
       bool ok = false;
       markerSize = m_markerSize->text().trimmed().toInt(&ok);
       if (!ok || markerSize < 1 || markerSize > 20)
-        return refuse(m_markerSize, QStringLiteral("The snap marker size must be a whole number from 1 to 20."));
+        return refuse(m_markerSize,
+                      QStringLiteral("The snap marker size must be a whole number from 1 to 20."));
       extension = m_extension->text().trimmed();
       if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);
       // Checked by hand: the program's regular expression caches outlive this module.
-      const bool plain = extension.size() >= 1 && extension.size() <= 8 &&
-                         std::all_of(extension.begin(), extension.end(), [](QChar ch) {
-                           return (ch.unicode() < 128 && ch.isLetterOrNumber()) ||
-                                  QStringLiteral("$_~-").contains(ch);
-                         });
+      const bool plain =
+        extension.size() >= 1 && extension.size() <= 8 &&
+        std::all_of(extension.begin(), extension.end(), [](QChar ch) {
+          return (ch.unicode() < 128 && ch.isLetterOrNumber()) || QStringLiteral("$_~-").contains(ch);
+        });
       if (!plain)
-        return refuse(m_extension,
-                      QStringLiteral("The extension is 1 to 8 letters, digits or $ _ ~ -, without a folder."));
+        return refuse(
+          m_extension,
+          QStringLiteral("The extension is 1 to 8 letters, digits or $ _ ~ -, without a folder."));
     }
 
     QString why;
@@ -526,13 +540,14 @@ private:
     if (!manager || name.isEmpty())
       return;
     bool ok = false;
-    const QString to = QInputDialog::getText(this, QStringLiteral("Rename Profile"), QStringLiteral("New name:"),
-                                             QLineEdit::Normal, name, &ok)
+    const QString to = QInputDialog::getText(this, QStringLiteral("Rename Profile"),
+                                             QStringLiteral("New name:"), QLineEdit::Normal, name, &ok)
                          .trimmed();
     if (!ok || to.isEmpty() || to == name)
       return;
-    tell(manager->ProfileRename(CVyString(to), CVyString(name), manager->ProfileGetDescription(CVyString(name))), to,
-         QStringLiteral("renamed"));
+    tell(
+      manager->ProfileRename(CVyString(to), CVyString(name), manager->ProfileGetDescription(CVyString(name))),
+      to, QStringLiteral("renamed"));
     load();
   }
   void importProfile()
@@ -548,14 +563,16 @@ private:
     CVyString why;
     const int readable = manager->ProfileCheckImport(CVyString(source), why);
     if (readable != 0) {
-      m_error->setText(why.isEmpty() ? QStringLiteral("The profile file %1 cannot be imported.").arg(source) : why.toQString());
+      m_error->setText(why.isEmpty() ? QStringLiteral("The profile file %1 cannot be imported.").arg(source)
+                                     : why.toQString());
       m_error->show();
       return;
     }
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Import Profile"), QStringLiteral("Profile name:"),
-                                               QLineEdit::Normal, QFileInfo(source).completeBaseName(), &ok)
-                           .trimmed();
+    const QString name =
+      QInputDialog::getText(this, QStringLiteral("Import Profile"), QStringLiteral("Profile name:"),
+                            QLineEdit::Normal, QFileInfo(source).completeBaseName(), &ok)
+        .trimmed();
     if (!ok || name.isEmpty())
       return;
     tell(manager->ProfileImport(CVyString(name), CVyString(source), CVyString(), true), name,
@@ -568,8 +585,9 @@ private:
     const QString name = chosenProfile();
     if (!manager || name.isEmpty())
       return;
-    const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Export Profile"), name + QStringLiteral(".xml"),
-                                                        QStringLiteral("Profiles (*.xml)"));
+    const QString target =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Export Profile"), name + QStringLiteral(".xml"),
+                                   QStringLiteral("Profiles (*.xml)"));
     if (target.isEmpty())
       return;
     tell(manager->ProfileExport(CVyString(name), CVyString(target)), name, QStringLiteral("exported"));
@@ -592,9 +610,10 @@ private:
   QTabWidget* m_tabs = nullptr;
   QLabel *m_error = nullptr, *m_profileLabel = nullptr, *m_temporary = nullptr;
   QLineEdit *m_support = nullptr, *m_templates = nullptr, *m_autosaveFolder = nullptr, *m_trusted = nullptr,
-            *m_modelColour = nullptr, *m_sheetColour = nullptr, *m_crosshairColour = nullptr, *m_extension = nullptr,
-            *m_device = nullptr, *m_markerSize = nullptr, *m_markerColour = nullptr;
-  QCheckBox *m_tabsShown = nullptr, *m_backup = nullptr, *m_marker = nullptr, *m_magnet = nullptr, *m_tip = nullptr;
+            *m_modelColour = nullptr, *m_sheetColour = nullptr, *m_crosshairColour = nullptr,
+            *m_extension = nullptr, *m_device = nullptr, *m_markerSize = nullptr, *m_markerColour = nullptr;
+  QCheckBox *m_tabsShown = nullptr, *m_backup = nullptr, *m_marker = nullptr, *m_magnet = nullptr,
+            *m_tip = nullptr;
   QComboBox *m_format = nullptr, *m_display = nullptr;
   QListWidget* m_profiles = nullptr;
   std::vector<Number> m_numbers;

@@ -30,7 +30,8 @@ QString text(const OdString& value) { return QString::fromStdWString(value.c_str
 OdString odText(const QString& value) { return OdString(value.toStdWString().c_str()); }
 
 // The standard lineweights in hundredths of a millimetre.
-const int kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+const int kWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                        53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 QString weightName(int weight, bool millimetres)
 {
@@ -103,8 +104,10 @@ public:
 private:
   void fill()
   {
-    const int current = m_current->count() ? m_current->currentData().toInt() : integerVariable(m_db, L"CELWEIGHT");
-    const int fallback = m_default->count() ? m_default->currentData().toInt() : integerVariable(m_db, L"LWDEFAULT");
+    const int current =
+      m_current->count() ? m_current->currentData().toInt() : integerVariable(m_db, L"CELWEIGHT");
+    const int fallback =
+      m_default->count() ? m_default->currentData().toInt() : integerVariable(m_db, L"LWDEFAULT");
     m_current->clear();
     m_default->clear();
     for (int special : {-1, -2, -3})
@@ -154,7 +157,7 @@ struct Scale
   QString name;
   double paper = 1.0;
   double drawing = 1.0;
-  OdDbObjectId id; // null for a scale added in the dialog
+  OdDbObjectId id;  // null for a scale added in the dialog
   QString original; // the name the drawing knows it by
 };
 
@@ -162,11 +165,12 @@ struct Scale
 std::vector<Scale> defaultScales()
 {
   std::vector<Scale> list;
-  const std::pair<double, double> ratios[] = {{1, 1},  {1, 2},  {1, 4},   {1, 5}, {1, 8}, {1, 10},
-                                              {1, 16}, {1, 20}, {1, 30},  {1, 40}, {1, 50}, {1, 100},
-                                              {2, 1},  {4, 1},  {8, 1},   {10, 1}, {100, 1}};
+  const std::pair<double, double> ratios[] = {{1, 1},  {1, 2},  {1, 4},  {1, 5},  {1, 8},  {1, 10},
+                                              {1, 16}, {1, 20}, {1, 30}, {1, 40}, {1, 50}, {1, 100},
+                                              {2, 1},  {4, 1},  {8, 1},  {10, 1}, {100, 1}};
   for (const auto& [paper, drawing] : ratios)
-    list.push_back({QStringLiteral("%1:%2").arg(paper).arg(drawing), paper, drawing, OdDbObjectId(), QString()});
+    list.push_back(
+      {QStringLiteral("%1:%2").arg(paper).arg(drawing), paper, drawing, OdDbObjectId(), QString()});
   return list;
 }
 
@@ -179,7 +183,8 @@ std::vector<Scale> drawingScales(OdDbDatabase* db)
   for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next())
     if (OdDbScalePtr s = OdDbScale::cast(it->objectId().openObject()))
       if (!s->isTemporaryScale())
-        list.push_back({text(s->scaleName()), s->paperUnits(), s->drawingUnits(), it->objectId(), text(s->scaleName())});
+        list.push_back(
+          {text(s->scaleName()), s->paperUnits(), s->drawingUnits(), it->objectId(), text(s->scaleName())});
   return list;
 }
 
@@ -259,10 +264,12 @@ private:
     }
     double paper = 0, drawing = 0;
     if (!units(m_paper, paper))
-      return refuse(m_paper, QStringLiteral("Paper units must be a number above 0 and at most %1.").arg(kLargestUnits));
+      return refuse(
+        m_paper, QStringLiteral("Paper units must be a number above 0 and at most %1.").arg(kLargestUnits));
     if (!units(m_drawing, drawing))
-      return refuse(m_drawing,
-                    QStringLiteral("Drawing units must be a number above 0 and at most %1.").arg(kLargestUnits));
+      return refuse(
+        m_drawing,
+        QStringLiteral("Drawing units must be a number above 0 and at most %1.").arg(kLargestUnits));
     m_scale.name = name;
     m_scale.paper = paper;
     m_scale.drawing = drawing;
@@ -383,14 +390,18 @@ private:
     std::swap(m_scales[row], m_scales[row + by]);
     show(row + by);
   }
-  bool isCurrent(const Scale& s) const { return !s.id.isNull() && s.original.compare(m_currentName, Qt::CaseInsensitive) == 0; }
+  bool isCurrent(const Scale& s) const
+  {
+    return !s.id.isNull() && s.original.compare(m_currentName, Qt::CaseInsensitive) == 0;
+  }
   void remove()
   {
     const int row = m_list->currentRow();
     if (row < 0)
       return;
     if (isCurrent(m_scales[row])) {
-      say(QStringLiteral("%1 is the current annotation scale and stays in the list.").arg(m_scales[row].name));
+      say(
+        QStringLiteral("%1 is the current annotation scale and stays in the list.").arg(m_scales[row].name));
       return;
     }
     if (m_scales.size() == 1) {
@@ -469,7 +480,8 @@ private:
   }
   void reorder()
   {
-    OdDbDictionaryPtr dict = OdDbDictionary::cast(m_db->getScaleListDictionaryId(true).openObject(OdDb::kForWrite));
+    OdDbDictionaryPtr dict =
+      OdDbDictionary::cast(m_db->getScaleListDictionaryId(true).openObject(OdDb::kForWrite));
     if (dict.isNull())
       return;
     std::vector<OdDbObjectId> now;
@@ -485,7 +497,8 @@ private:
     for (size_t i = 0; i < wanted.size(); ++i)
       dict->setName(dict->nameAt(wanted[i]), odText(QStringLiteral("~%1").arg(i)));
     for (size_t i = 0; i < wanted.size(); ++i)
-      dict->setName(odText(QStringLiteral("~%1").arg(i)), odText(QStringLiteral("A%1").arg(int(i), width, 10, QLatin1Char('0'))));
+      dict->setName(odText(QStringLiteral("~%1").arg(i)),
+                    odText(QStringLiteral("A%1").arg(int(i), width, 10, QLatin1Char('0'))));
   }
 
   OdDbDatabase* m_db;
