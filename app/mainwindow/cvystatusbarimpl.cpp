@@ -116,12 +116,27 @@ QString layoutName(const OdDbObjectId& id)
 
 bool onOwnThread(const QObject* object) { return QThread::currentThread() == object->thread(); }
 
-// Work in a sheet's own space: a sheet is shown and no viewport of it is worked in (CVPORT 1).
-// Inside a viewport the work is in model space, and the button says so.
+// Work in a sheet's own space: a sheet is shown and none of its viewports is worked in. Inside a
+// viewport (CVPORT names one of the sheet's that is on, as MSPACE leaves it) the work is in model
+// space, and the button says so.
 bool inSheetSpace(CVyDatabase* database)
 {
-  return database->getActiveLayoutBTRId() != database->getModelSpaceId() &&
-         !(database->getTILEMODE() == false && database->getCVPORT() != 1);
+  if (database->getActiveLayoutBTRId() == database->getModelSpaceId())
+    return false;
+  const int current = database->getCVPORT();
+  if (database->getTILEMODE() || current <= 1)
+    return true;
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+  for (OdDbObjectIteratorPtr it = sheet.isNull() ? OdDbObjectIteratorPtr() : sheet->newIterator();
+       !it.isNull() && !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull() || !entity->isKindOf(OdDbViewport::desc()))
+      continue;
+    OdDbViewportPtr viewport = OdDbViewport::cast(entity);
+    if (viewport->number() == current && viewport->isOn())
+      return false;
+  }
+  return true;
 }
 } // namespace
 
