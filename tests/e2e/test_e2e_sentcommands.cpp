@@ -452,4 +452,29 @@ TEST_F(SentCommandsRun, ActivateViewportWorksInTheViewportOfItsNumber)
   EXPECT_TRUE(result.out.contains(QStringLiteral("This sheet has no viewport 9 that is on.")))
     << result.out.toStdString();
 }
+// IMAGEMENU, which the legacy menus' "$I=group.menu $I=*" macros send: a loaded menu's image menu
+// offers its pictures (by name in a batch run); the one chosen runs its macro, whose line ezdxf
+// reads back. An unknown group or image menu is said.
+TEST_F(SentCommandsRun, ImageMenuRunsThePictureChosenFromALoadedMenusImageMenu)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  QDir().mkpath(file(QStringLiteral("legacy")));
+  write(QStringLiteral("legacy/pics.mnu"), "***MENUGROUP=PICS\n***POP1\n**PICS\n[Pictures]\n"
+                                           "[Lines]$I=pics.image_lines $I=*\n***IMAGE\n**image_lines\n[Lines]\n"
+                                           "[line10,Ten]^C^C_LINE;0,0;10,0;;\n[line20,Twenty]^C^C_LINE;0,0;20,0;;\n");
+  const RunResult result = runScript("_CUILOAD\n" + file(QStringLiteral("legacy/pics.mnu")).toUtf8() +
+                                     "\n_IMAGEMENU\npics\nimage_lines\nTwenty\n_SAVEAS\nDXF\n2018\n" +
+                                     file(QStringLiteral("out.dxf")).toUtf8() + "\n_QUIT\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter a picture [Ten/Twenty]:"))) << result.out.toStdString();
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+                     "    print('LINE %g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n",
+                     {file(QStringLiteral("out.dxf"))}),
+            QStringList{QStringLiteral("LINE 0,0 20,0")});
+  const RunResult unknown = runScript("_IMAGEMENU\npics\nimage_none\n_QUIT\n");
+  EXPECT_TRUE(unknown.out.contains(QStringLiteral("The customization group pics has no image menu image_none.")))
+    << unknown.out.toStdString();
+}
 } // namespace

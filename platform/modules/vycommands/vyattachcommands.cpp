@@ -19,6 +19,7 @@
 #include "cvypointrequests.h"
 #include "cvysystemservices.h"
 #include "vycommandsupport.h"
+#include "vyimagemenucommand.h"
 #include "vyinsertcommand.h"
 #include "vyoptionsdialog.h"
 #include "vysettingsdialogs.h"
@@ -219,6 +220,8 @@ void addSettingsCommands(const OdString& group, std::vector<OdSmartPtr<VyModuleC
     {L"_ACTIVATEVIEWPORT", ActivateViewport, kNoUndoRecord | kKeepsPickfirstSet},
     {L"_INSERT", InsertDialog, 0},
     {L"_SYSWINDOWS", ArrangeWindows, kNoUndoRecord | kKeepsPickfirstSet},
+    // The legacy menus' image menus ($I=group.menu $I=*).
+    {L"_IMAGEMENU", ImageMenu, kNoUndoRecord | kKeepsPickfirstSet},
   };
   for (const auto& row : rows)
     list.push_back(VyModuleCommand::create(group, row.name, row.body, row.flags));
