@@ -155,8 +155,8 @@ private:
                     int hi)
   {
     QLineEdit* edit = field(page, form, label, QString::fromWCharArray(variable).toLatin1().constData());
-    m_numbers.push_back(
-      {variable, edit, lo, hi, QString::fromLatin1(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'))});
+    // Said by the variable's name, which scripts set it by.
+    m_numbers.push_back({variable, edit, lo, hi, QString::fromWCharArray(variable)});
     return edit;
   }
   QCheckBox* check(QWidget* page, QFormLayout* form, const char* label, const char* name)
