@@ -115,6 +115,29 @@ QString layoutName(const OdDbObjectId& id)
 }
 
 bool onOwnThread(const QObject* object) { return QThread::currentThread() == object->thread(); }
+
+// Work in a sheet's own space: a sheet is shown and none of its viewports is worked in. Inside a
+// viewport (CVPORT names one of the sheet's that is on, as MSPACE leaves it) the work is in model
+// space, and the button says so.
+bool inSheetSpace(CVyDatabase* database)
+{
+  if (database->getActiveLayoutBTRId() == database->getModelSpaceId())
+    return false;
+  const int current = database->getCVPORT();
+  if (database->getTILEMODE() || current <= 1)
+    return true;
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+  for (OdDbObjectIteratorPtr it = sheet.isNull() ? OdDbObjectIteratorPtr() : sheet->newIterator();
+       !it.isNull() && !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull() || !entity->isKindOf(OdDbViewport::desc()))
+      continue;
+    OdDbViewportPtr viewport = OdDbViewport::cast(entity);
+    if (viewport->number() == current && viewport->isOn())
+      return false;
+  }
+  return true;
+}
 } // namespace
 
 CVyQtProgressBar::CVyQtProgressBar(QWidget* parent) : QProgressBar(parent)
@@ -567,7 +590,7 @@ void CVyStatusBarImpl::UpdateButtons(CVyDocument* document)
   if (!document || document != ACTIVE_DOCUMENT())
     return;
   if (CVyDatabase* database = document->GetVyDatabase()) {
-    OnMODELChanged(database->getActiveLayoutBTRId() != database->getModelSpaceId());
+    OnMODELChanged(inSheetSpace(database));
     OnORTHOChanged(database->getORTHOMODE());
     if (database->getORTHOMODE())
       OnPOLARChanged(false);
@@ -734,8 +757,8 @@ void CVyStatusBarImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
       OnGRIDChanged(database->getGRIDMODE());
     else if (variable == L"LWDISPLAY")
       OnLWTChanged(database->getLWDISPLAY());
-    else if (variable == L"TILEMODE")
-      OnMODELChanged(database->getActiveLayoutBTRId() != database->getModelSpaceId());
+    else if (variable == L"TILEMODE" || variable == L"CVPORT")
+      OnMODELChanged(inSheetSpace(database));
   }
   onUpdateScaleValue(getUpdatedScaleValue().toQString());
   CVySystemServices* hub = GetVySystemServices();

@@ -67,25 +67,50 @@ int CVyProfileManagerImpl::ProfileExport(const CVyString& name, const CVyString&
   return kOk;
 }
 
-int CVyProfileManagerImpl::ProfileImport(const CVyString& name, const CVyString& source,
-                                         const CVyString& description, bool importPathInfo)
+namespace
 {
-  QByteArray bytes;
-  if (!readAll(source.toQString(), bytes))
-    return kCantOpenFile;
+// The bytes of a profile file to import, or the reason it cannot be one.
+int readProfileFile(const CVyString& source, QByteArray& bytes, QString& why)
+{
+  const QString path = QDir::toNativeSeparators(source.toQString());
+  if (!readAll(source.toQString(), bytes)) {
+    why = QStringLiteral("The profile file %1 cannot be read.").arg(path);
+    return CVyProfileManagerImpl::kCantOpenFile;
+  }
   QDomDocument document;
   QString fault;
   int line = 0;
   if (!document.setContent(bytes, &fault, &line)) {
+    why = QStringLiteral("The profile file %1 is damaged (line %2: %3).").arg(path).arg(line).arg(fault);
+    return CVyProfileManagerImpl::kInvalidInput;
+  }
+  return CVyProfileManagerImpl::kOk;
+}
+} // namespace
+
+int CVyProfileManagerImpl::ProfileCheckImport(const CVyString& source, CVyString& why)
+{
+  QByteArray bytes;
+  QString reason;
+  const int code = readProfileFile(source, bytes, reason);
+  why = CVyString(reason);
+  return code;
+}
+
+int CVyProfileManagerImpl::ProfileImport(const CVyString& name, const CVyString& source,
+                                         const CVyString& description, bool importPathInfo)
+{
+  QByteArray bytes;
+  QString why;
+  const int read = readProfileFile(source, bytes, why);
+  if (read == kCantOpenFile)
+    return read;
+  if (read != kOk) {
     // The user is told which file does not read and why, not only that the input was invalid.
-    const QString text = QStringLiteral("The profile file %1 is damaged (line %2: %3).")
-                           .arg(QDir::toNativeSeparators(source.toQString()))
-                           .arg(line)
-                           .arg(fault);
-    logLine(text);
+    logLine(why);
     if (CVySystemServices* hub = GetVySystemServices())
-      hub->WriteLine(CVyString(text));
-    return kInvalidInput;
+      hub->WriteLine(CVyString(why));
+    return read;
   }
   // The name becomes a folder of the profiles folder.
   if (!IsValidProfileName(name))
@@ -107,7 +132,6 @@ int CVyProfileManagerImpl::ProfileImport(const CVyString& name, const CVyString&
     profile = made.get();
   }
   const CVyString destination = GetFileName(QSettings::UserScope, GetFileName(name), false);
-  QString why;
   if (destination.isEmpty() || !VySafeFile::writeFile(destination.toQString(), bytes, &why)) {
     logLine(QStringLiteral("Profile \"%1\" was not imported from %2: %3")
               .arg(name.toQString(), source.toQString(), why));

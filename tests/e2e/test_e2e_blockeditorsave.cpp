@@ -92,7 +92,7 @@ TEST_F(BlockEditorSaveRunTest, ASavedSessionMakesTheBlockCustomizableAndInsertPl
     << read.join('\n').toStdString();
   expectNoSessionLeft(read);
 
-  const RunResult placed = runScript("_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n");
+  const RunResult placed = runScript("_-INSERT\nDoor\n50,0\n\n\n\n_QSAVE\n_EXIT\n");
   ASSERT_FALSE(placed.timedOut) << said(placed).toStdString();
   EXPECT_EQ(placed.exitCode, 0) << said(placed).toStdString();
   EXPECT_SAID(placed, QStringLiteral("Inserted block Door."));

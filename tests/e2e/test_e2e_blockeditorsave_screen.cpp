@@ -194,7 +194,7 @@ TEST_F(BlockEditorScreenTest, DraggingTheReferencesLinearGripToFifteenStretchesI
   makeDrawing(kDoorDrawing, QStringLiteral("door.dxf"));
   const RunResult made = batch(QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_QSAVE\n_EXIT\n", QStringLiteral("door.dxf"));
   ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
-  const RunResult placed = batch("_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n", QStringLiteral("door.dxf"));
+  const RunResult placed = batch("_-INSERT\nDoor\n50,0\n\n\n\n_QSAVE\n_EXIT\n", QStringLiteral("door.dxf"));
   ASSERT_EQ(placed.exitCode, 0) << (placed.out + placed.err).toStdString();
   ASSERT_TRUE(runEzdxf(kDoorFacts, {file(QStringLiteral("door.dxf"))}).contains(QStringLiteral("insert Door 50.000,0.000")));
 
@@ -231,8 +231,9 @@ TEST_F(BlockEditorScreenTest, AGripTypedPastTheCoordinateBoundIsRefusedAndTheRef
   if (!screenReady())
     return;
   makeDrawing(kDoorDrawing, QStringLiteral("door.dxf"));
-  const RunResult made = batch(QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_-INSERT\nDoor\n50,0\n\n\n_QSAVE\n_EXIT\n",
-                               QStringLiteral("door.dxf"));
+  const RunResult made =
+    batch(QByteArray(kDoorAuthoring) + "_CBSAVE\n_CBCLOSE\n_-INSERT\nDoor\n50,0\n\n\n\n_QSAVE\n_EXIT\n",
+          QStringLiteral("door.dxf"));
   ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
   ASSERT_TRUE(openOnScreen(QStringLiteral("door.dxf"), {-10, -15, 80, 20}))
     << "the drawing is not shown (screenshots/blockeditor-door.png)\n" << errors().toStdString();

@@ -61,8 +61,9 @@ const char kSelectAll[] = "W\n-1,-1\n5,4\n\n";
 
 TEST_F(MakeBlockRunTest, ACommandLineBlockOfFourLinesIsPlacedByInsertAndOpensInTheBlockEditor)
 {
-  const RunResult made = runScript(QByteArray("-BLOCK\nFRAME\n0,0\n") + kSelectAll +
-                                   "-INSERT\nFRAME\n10,10\n1\n0\n_EDITBLOCK\nFRAME\n_CBCLOSE\n_QSAVE\n_EXIT\n");
+  const RunResult made =
+    runScript(QByteArray("-BLOCK\nFRAME\n0,0\n") + kSelectAll +
+              "-INSERT\nFRAME\n10,10\n1\n1\n0\n_EDITBLOCK\nFRAME\n_CBCLOSE\n_QSAVE\n_EXIT\n");
   ASSERT_FALSE(made.timedOut) << said(made).toStdString();
   EXPECT_EQ(made.exitCode, 0) << said(made).toStdString();
   EXPECT_TRUE(said(made).contains(QStringLiteral("Block FRAME made of 4 object(s)."))) << said(made).toStdString();

@@ -1268,8 +1268,9 @@ TEST_F(PropertiesPaletteScreenTest, ALinearElementIsPickedByItsDimensionLineAndI
 TEST_F(PropertiesPaletteScreenTest, APaletteDistanceOnABlockMadeInTheBlockEditorStretchesWhatTheFrameHoldsAndMovesTheRest)
 {
   const QString drawing = file(QStringLiteral("authored.dxf"));
-  ASSERT_NO_FATAL_FAILURE(authorDoor(drawing, "((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5)), ((0, 0), (0, 5))",
-                                     "_-INSERT\nDoor\n50,0\n\n\n"));
+  ASSERT_NO_FATAL_FAILURE(
+    authorDoor(drawing, "((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5)), ((0, 0), (0, 5))",
+               "_-INSERT\nDoor\n50,0\n\n\n\n"));
   const QStringList at{QStringLiteral("50"), QStringLiteral("0")};
   ASSERT_EQ(runEzdxf(kReferenceLines, QStringList{drawing} + at),
             (QStringList{QStringLiteral("line 0,0 0,5 5"), QStringLiteral("line 0,0 10,0 10"),

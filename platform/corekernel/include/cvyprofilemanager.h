@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "corekernel_export.h"
 #include "cvystring.h"
 
@@ -59,6 +61,20 @@ public:
   }
   // A profile's description; empty for a name no profile carries.
   virtual CVyString ProfileGetDescription(const CVyString& /*name*/) { return CVyString(); }
+  // The user's profiles by name, in their order; their number.
+  virtual int ProfileListNames(std::vector<CVyString>& names) const
+  {
+    names.clear();
+    return 0;
+  }
+  // Making a profile current, deleting one (never the current one) and putting one back to the
+  // installed settings; the same result codes as above.
+  virtual int ProfileSetCurrent(const CVyString& /*name*/) { return 4; }
+  virtual int ProfileDelete(const CVyString& /*name*/) { return 4; }
+  virtual int ProfileReset(const CVyString& /*name*/) { return 4; }
+  // Reads a file to import before anything is asked about it: 0 when it holds a profile, else a
+  // result code with the reason in words.
+  virtual int ProfileCheckImport(const CVyString& /*source*/, CVyString& /*why*/) { return 4; }
 };
 
 // The display options of the current profile; null before the preferences are installed.

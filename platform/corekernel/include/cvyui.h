@@ -204,8 +204,16 @@ class COREKERNEL_EXPORT CVyUIDoubleClickAction : public CVyUIDefinedItem
 public:
   virtual CVyString GetDxfClassName() const = 0;
 };
+class CVyUIImageItemCollection;
+// A picture of an image menu (it has a definition), a separator, or an image menu holding them.
 class COREKERNEL_EXPORT CVyUIImageItem : public CVyUIDefinedItem
-{};
+{
+public:
+  virtual CVyUIImageItemCollection* GetChildren() { return nullptr; }
+  virtual bool IsSeparator() const { return false; }
+  // The title of an image menu's dialog.
+  virtual CVyString GetUITitleName() const { return CVyString(); }
+};
 class COREKERNEL_EXPORT CVyUITabletMenu : public CVyUIItem
 {};
 class COREKERNEL_EXPORT CVyUITempOverrideKey : public CVyUIDefinedItem

@@ -18,6 +18,7 @@
 #include "cvyeditedblock.h"
 #include "cvypointrequests.h"
 #include "vyblockeditorcommands.h"
+#include "vyinsertcommand.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -233,28 +234,7 @@ int InsertByName(OdEdCommandContext* context)
     name = text(record->getName());
     block = found;
   }
-  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
-  OdGePoint3d at;
-  if (!pointOrEmpty(io, requests, L"Specify insertion point: ", nullptr, OdString::kEmpty, at))
-    return RTNONE;
-  double scale = 1.0;
-  for (;;) {
-    scale = io->getReal(L"Enter scale factor <1>: ", 0, 1.0);
-    if (std::isfinite(scale) && scale != 0.0)
-      break;
-    refuse(context, io, QStringLiteral("The scale factor must be a number other than 0."));
-  }
-  const double rotation = io->getAngle(L"Specify rotation angle <0>: ", 0, 0.0);
-  OdDbBlockReferencePtr reference;
-  const int placed = CVyInsertCommands::DoInsert(dynamic_cast<CVyCommandContext*>(context), reference, block, false,
-                                                 false, false, false, true, false, false, at, scale, scale, scale,
-                                                 1.0, rotation, false, true, OdDbObjectId());
-  if (placed != RTNORM) {
-    if (placed != -5002)
-      say(io, QStringLiteral("Block %1 could not be inserted.").arg(name));
-    return placed;
-  }
-  say(io, QStringLiteral("Inserted block %1.").arg(name));
-  return RTNORM;
+  // The questions scripts written for DWG programs answer, scale by axis.
+  return PlaceByPrompts(context, block);
 }
 } // namespace vycommands

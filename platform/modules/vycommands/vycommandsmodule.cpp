@@ -2,6 +2,7 @@
 #include "vyhelpcommand.h"
 #include "vycommandmodule.h"
 #include "vyarraycommand.h"
+#include "vyattachcommands.h"
 #include "vylistcommand.h"
 #include "vyauditcommands.h"
 #include "vyactionrecordercommands.h"
@@ -198,6 +199,7 @@ protected:
       }
     }
     vycommands::addSolidCommands(group(), list);
+    vycommands::addSettingsCommands(group(), list);
     return list;
   }
 };

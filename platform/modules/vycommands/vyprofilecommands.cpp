@@ -1,5 +1,7 @@
 #include "vyprofilecommands.h"
 
+#include <vector>
+
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
@@ -72,8 +74,8 @@ int Profile(OdEdCommandContext* context)
     return OdResBuf::kRtError;
   }
   const QString current = currentProfileName(manager);
-  const int option =
-    io->getKeyword(L"Enter a profile option [Export/Import/Copy/Rename]: ", L"Export Import Copy Rename");
+  const int option = io->getKeyword(L"Enter a profile option [Export/Import/Copy/Rename/Set current]: ",
+                                    L"Export Import Copy Rename Set");
   switch (option) {
   case 0: {
     const QString name = ask(io, QStringLiteral("Profile to export"), current);
@@ -83,6 +85,14 @@ int Profile(OdEdCommandContext* context)
   }
   case 1: {
     const QString source = absoluteFileName(ask(io, QStringLiteral("Profile file to import")));
+    // The file is read before anything is asked about it: a damaged one ends here, with why.
+    CVyString why;
+    const int readable = manager->ProfileCheckImport(CVyString(source), why);
+    if (readable != 0) {
+      if (!why.isEmpty())
+        say(io, why.toQString().toHtmlEscaped());
+      return report(io, readable, source, QString());
+    }
     const QString name = ask(io, QStringLiteral("Name of the imported profile"));
     if (name.isEmpty()) {
       say(io, QStringLiteral("An imported profile needs a name."));
@@ -111,6 +121,23 @@ int Profile(OdEdCommandContext* context)
     return report(io, code, named,
                   copy ? QStringLiteral("The profile %1 is copied to %2.").arg(from, to)
                        : QStringLiteral("The profile %1 is renamed %2.").arg(from, to));
+  }
+  case 4: {
+    const QString name = ask(io, QStringLiteral("Profile to make current"), current);
+    std::vector<CVyString> names;
+    manager->ProfileListNames(names);
+    QString listed;
+    for (const CVyString& each : names)
+      if (each.toQString().compare(name, Qt::CaseInsensitive) == 0)
+        listed = each.toQString();
+    if (listed.isEmpty())
+      return report(io, 359, name, QString());
+    if (listed == current) {
+      say(io, QStringLiteral("%1 is the current profile already.").arg(listed).toHtmlEscaped());
+      return OdResBuf::kRtNorm;
+    }
+    const int code = manager->ProfileSetCurrent(CVyString(listed));
+    return report(io, code, listed, QStringLiteral("The profile %1 is current.").arg(listed));
   }
   default:
     return OdResBuf::kRtNone;

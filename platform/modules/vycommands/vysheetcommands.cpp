@@ -181,6 +181,27 @@ int ModelSpaceInViewport(OdEdCommandContext* context)
   return RTNORM;
 }
 
+int ActivateViewport(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  const int number = io->getInt(L"Enter viewport number: ");
+  if (db->getTILEMODE()) {
+    say(io, QStringLiteral("Viewports are activated on a sheet only."));
+    return RTERROR;
+  }
+  for (const OdDbViewportPtr& viewport : floatingViewports(db))
+    if (viewport->number() == number) {
+      if (db->getCVPORT() != number)
+        db->setCVPORT(number);
+      return RTNORM;
+    }
+  say(io, QStringLiteral("This sheet has no viewport %1 that is on.").arg(number));
+  return RTERROR;
+}
+
 int SheetSpace(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;

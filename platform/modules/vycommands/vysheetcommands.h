@@ -25,4 +25,7 @@ int SheetSpace(OdEdCommandContext* context);
 // The floating viewport of the current sheet that is worked in (CVPORT names it, it is on); null
 // in model space and in the sheet's own space.
 OdDbViewportPtr CurrentFloatingViewport(OdDbDatabase* db);
+// ACTIVATEVIEWPORT: the current sheet's viewport of the number asked (a double-click in another
+// viewport sends it) becomes the one worked in, from the sheet's space or another viewport.
+int ActivateViewport(OdEdCommandContext* context);
 } // namespace vycommands

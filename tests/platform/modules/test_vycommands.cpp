@@ -683,10 +683,10 @@ TEST_F(CommandsTest, TheRecordingModuleRegistersEveryNameAndRecordsWhatRan)
   for (const OdString& name : recordedCommandNames())
     EXPECT_FALSE(odedRegCmds()->lookupCmd(name).isNull()) << name.toUtf8();
   commandLog().clear();
-  // Not one that VYCommands provides itself (switching drawings, selection, zoom).
-  run("_ACTIVATEVIEWPORT");
+  // Not one that VYCommands provides itself (switching drawings, selection, zoom, viewports).
+  run("_REFEDIT");
   run("_MULTIPLE");
-  EXPECT_EQ(commandLog(), QStringList({"_ACTIVATEVIEWPORT", "_MULTIPLE"}));
+  EXPECT_EQ(commandLog(), QStringList({"_REFEDIT", "_MULTIPLE"}));
   EXPECT_TRUE(odrxDynamicLinker()->unloadModule(kRecordingModuleName));
   EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_MULTIPLE").isNull());
   // The module's own commands stay.

@@ -52,7 +52,7 @@ public:
 
   CVyString GetName() const override { return m_name; }
   void SetName(const CVyString& name) override { m_name = name; }
-  CVyString GetUITitleName() const { return m_title; }
+  CVyString GetUITitleName() const override { return m_title; }
   void SetUITitleName(const CVyString& title) { m_title = title; }
   CVyString GetImageLibFile() const { return m_library; }
   void SetImageLibFile(const CVyString& file) { m_library = file; }
@@ -64,10 +64,10 @@ public:
   void SetOwnerGroup(CVyUIGroup* group) override;
   CVyUIImageItemImpl* GetParent() const { return m_parent; }
   void SetParent(CVyUIImageItemImpl* parent) { m_parent = parent; }
-  CVyUIImageItemCollection* GetChildren() { return &m_children; }
+  CVyUIImageItemCollection* GetChildren() override { return &m_children; }
   CVyUIImageItemCollectionImpl* GetChildrenImpl() { return &m_children; }
   const CVyUIImageItemCollectionImpl* GetChildrenImpl() const { return &m_children; }
-  bool IsSeparator() const { return m_separator; }
+  bool IsSeparator() const override { return m_separator; }
   // Drops the definition and the name.
   void SetToSeparator();
   // A tile names a definition, found or not; an image menu names none.

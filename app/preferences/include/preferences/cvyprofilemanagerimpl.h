@@ -97,7 +97,7 @@ public:
   CVyProfileImpl* ProfileGet(const CVyString& name) const { return GetProfile(name); }
   // Nothing on this platform.
   void ProfileRegistryKey(CVyString& key, const CVyString& name);
-  int ProfileListNames(std::vector<CVyString>& names) const;
+  int ProfileListNames(std::vector<CVyString>& names) const override;
   // Null before a profile is current.
   CVyProfileImpl* ProfileGetCurrent() override { return m_current; }
   CVyProfileImpl* GetCurrentProfile() const { return m_current; }
@@ -106,15 +106,15 @@ public:
 
   // ---- Changing profiles ----
   // By name: 4 for an unknown name.
-  int ProfileSetCurrent(const CVyString& name);
+  int ProfileSetCurrent(const CVyString& name) override;
   // Saves the profile being left, announces the switch, loads the new one (may be none; the
   // first profile of a run with the installers' overrides) and announces it; when switching
   // between two profiles the new one's preferences apply.
   virtual int ProfileSetCurrent(CVyProfileImpl* profile);
   // 359 unknown, 363 current, 366 when its files could not be removed (it stays listed).
-  int ProfileDelete(const CVyString& name);
+  int ProfileDelete(const CVyString& name) override;
   // 359 unknown, 366 when the reset failed.
-  int ProfileReset(const CVyString& name);
+  int ProfileReset(const CVyString& name) override;
   // Takes a listed profile out (same letter-case rule as GetProfile) and drops its name from
   // the fixed profile; whether one was listed.
   bool RemoveProfile(const CVyString& name);
@@ -133,6 +133,8 @@ public:
   // folder, 363 the current profile (nothing written). A new name is listed at the end.
   int ProfileImport(const CVyString& name, const CVyString& source, const CVyString& description,
                     bool importPathInfo) override;
+  // 48 an unreadable file, 5 one that holds no XML, each with the reason.
+  int ProfileCheckImport(const CVyString& source, CVyString& why) override;
   // The target (made and listed when missing) takes the source's settings: 359 unknown source,
   // 363 onto the current profile from another, 366 when the copy failed, 5 an invalid name.
   int ProfileCopy(const CVyString& newName, const CVyString& sourceName, const CVyString& description) override;

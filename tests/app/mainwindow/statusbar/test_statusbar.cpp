@@ -211,6 +211,35 @@ TEST_F(StatusBarTest, ReflectionsShowTheStateWithoutWritingAnything)
   EXPECT_EQ(button("MODEL")->text(), QStringLiteral("MODEL"));
 }
 
+// On a sheet the space button says SHEET; inside one of its viewports (CVPORT naming it, as MSPACE
+// and ACTIVATEVIEWPORT leave it) the work is in model space and it says MODEL, following CVPORT. A
+// CVPORT that names no viewport of the sheet is the sheet's own space.
+TEST_F(StatusBarTest, TheSpaceButtonFollowsWorkInsideASheetsViewport)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  open(drawing.get());
+  drawing->setTILEMODE(false);
+  bar->sysVarChanged(drawing.get(), OdString(L"TILEMODE"));
+  EXPECT_EQ(button("MODEL")->text(), QStringLiteral("SHEET"));
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setCenterPoint(OdGePoint3d(100, 100, 0));
+  viewport->setWidth(100);
+  viewport->setHeight(80);
+  viewport->setNumber(2);
+  {
+    OdDbBlockTableRecordPtr sheet = drawing->getActiveLayoutBTRId().safeOpenObject(OdDb::kForWrite);
+    sheet->appendOdDbEntity(viewport);
+  }
+  drawing->setCVPORT(2);
+  bar->sysVarChanged(drawing.get(), OdString(L"CVPORT"));
+  EXPECT_EQ(button("MODEL")->text(), QStringLiteral("MODEL"));
+  bar->UpdateButtons(hub.manager.active);
+  EXPECT_EQ(button("MODEL")->text(), QStringLiteral("MODEL"));
+  drawing->setCVPORT(1);
+  bar->sysVarChanged(drawing.get(), OdString(L"CVPORT"));
+  EXPECT_EQ(button("MODEL")->text(), QStringLiteral("SHEET"));
+}
+
 TEST_F(StatusBarTest, TheStatusLineMacroIsEvaluatedAfterEveryChange)
 {
   CVyDatabaseImplPtr drawing = newDrawing();
