@@ -152,9 +152,14 @@ struct Plan
 
   // False when the file does not go in: an empty name (nothing referenced), one already met,
   // missing, unreadable or not of the kind the reference names.
+  // A name the set stores relative to its own folder is taken there, never in the folder the
+  // program runs in.
+  QDir base;
+
   bool take(const QString& name, Kind kind, const QString& namedAs, bool optional)
   {
-    const QString path = name.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(name));
+    const QString path =
+      name.isEmpty() ? QString() : QDir::cleanPath(base.absoluteFilePath(QDir::fromNativeSeparators(name)));
     if (path.isEmpty() || files.count(path) || unread.count(path) || wrongKind.count(path) ||
         skipped.contains(path))
       return false;
@@ -417,6 +422,7 @@ int SsmPackAndGo(OdEdCommandContext* context)
   // What the set names, judged before anything is read: an empty reference names nothing, a
   // template that is gone is not needed.
   Plan plan;
+  plan.base = root;
   for (const QString& file : info->templateFiles)
     plan.take(file, Kind::Drawing, QStringLiteral("a template"), true);
   for (const QString& file : info->blockFiles)
@@ -426,7 +432,7 @@ int SsmPackAndGo(OdEdCommandContext* context)
     drawings.push_back(entry.first);
   for (const auto& entry : info->drawingFiles)
     if (plan.take(entry.first, Kind::Drawing, QStringLiteral("a sheet"), false))
-      drawings.push_back(QDir::cleanPath(QDir::fromNativeSeparators(entry.first)));
+      drawings.push_back(QDir::cleanPath(root.absoluteFilePath(QDir::fromNativeSeparators(entry.first))));
   followReferences(plan, drawings);
   if (plan.count() > kMaxFiles) {
     say(io, QStringLiteral("The sheet set references more than %1 files: nothing was packed.").arg(kMaxFiles));
