@@ -31,6 +31,16 @@
 #include "cvysystemservices.h"
 #include "EdCommandStack.h"
 
+namespace
+{
+// Why the sheet set did not open, on a line of its own after the message.
+QString reasonLine()
+{
+  const QString why = CSheetgroupsHelper::lastOpenError();
+  return why.isEmpty() ? QString() : QStringLiteral("\n") + why + QStringLiteral(".");
+}
+} // namespace
+
 void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
   if (CVySheetGroupController::s_bIsHiddenMode)
@@ -99,7 +109,8 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
         if (CVySystemServices* hub = GetVySystemServices())
           hub->MessageBox(CVyString(QCoreApplication::translate("CVyCommandOpenSheetGroup",
                                                                 "The sheet set file \"%1\" could not be opened.")
-                                      .arg(switches.sheetSetFile)),
+                                      .arg(switches.sheetSetFile) +
+                                    reasonLine()),
                           CVyString(), 0);
     }
 }
