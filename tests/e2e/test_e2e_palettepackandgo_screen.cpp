@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,36 @@ QPoint firstRow(const QImage& s)
 }
 
 class PalettePackAndGoScreenTest : public ScreenRunTest
-{};
+{
+protected:
+  // The menu of the sheet set's row, opened by a right-click; shots under the prefix.
+  void openSetMenu(const QString& prefix)
+  {
+    QPoint row;
+    waitForShot(prefix + "-palette", [&](const QImage& s) { return !(row = firstRow(s)).isNull(); });
+    ASSERT_FALSE(row.isNull()) << "no sheet list on the screen; see screenshots/" << prefix.toStdString()
+                               << "-palette.png";
+    movePointer(row);
+    xdotool({"click", "3"});
+    // The menu's lower rows ("Pack and Go...", "Properties...") lie where the tree has no rows.
+    const auto menuShown = [&](const QImage& s) {
+      int ink = 0;
+      for (int y = row.y() + 150; y < std::min(s.height(), row.y() + 270); ++y)
+        for (int x = row.x() + 10; x < std::min(s.width(), row.x() + 150); ++x)
+          ink += dark(s.pixel(x, y)) ? 1 : 0;
+      return ink > 30;
+    };
+    ASSERT_TRUE(menuShown(waitForShot(prefix + "-menu", menuShown))) << "no menu at the set's row";
+    m_program.waitForFinished(500);
+  }
+  // The menu's row that many enabled rows up from its end, taken.
+  void takeFromEnd(int up)
+  {
+    for (int i = 0; i < up; ++i)
+      xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+  }
+};
 
 TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereItIsUnpacked)
 {
@@ -73,25 +103,11 @@ TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereIt
   ASSERT_EQ(runEzdxf(packandgo::kMakeSet, {file("job"), "wizard"}), QStringList{"ok"});
   const QString set = file("job/set/Set.dst");
   ASSERT_TRUE(startOnScreen({"-nologo", "-set", set, file("job/set/A.dxf")})) << errors().toStdString();
-  QPoint row;
-  waitForShot("palettepackandgo-palette", [&](const QImage& s) { return !(row = firstRow(s)).isNull(); });
-  ASSERT_FALSE(row.isNull()) << "no sheet list on the screen; see screenshots/palettepackandgo-palette.png";
-  movePointer(row);
-  xdotool({"click", "3"});
-  // The menu's lower rows ("Pack and Go...", "Properties...") lie where the tree has no rows.
-  const auto menuShown = [&](const QImage& s) {
-    int ink = 0;
-    for (int y = row.y() + 150; y < std::min(s.height(), row.y() + 270); ++y)
-      for (int x = row.x() + 10; x < std::min(s.width(), row.x() + 150); ++x)
-        ink += dark(s.pixel(x, y)) ? 1 : 0;
-    return ink > 30;
-  };
-  ASSERT_TRUE(menuShown(waitForShot("palettepackandgo-menu", menuShown))) << "no menu at the set's row";
-  m_program.waitForFinished(500);
+  openSetMenu("palettepackandgo");
+  if (HasFatalFailure())
+    return;
   // From the menu's end: "Properties...", then "Pack and Go..." (the table row between is off).
-  xdotool({"key", "Up"});
-  xdotool({"key", "Up"});
-  xdotool({"key", "Return"});
+  takeFromEnd(2);
   const QString zip = file("job/set/Set.zip");
   for (int waited = 0; waited < 30000 && !QFileInfo::exists(zip); waited += 250)
     m_program.waitForFinished(250);
@@ -153,5 +169,53 @@ TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereIt
   EXPECT_EQ(again.exitCode, 0) << (again.out + again.err).toStdString();
   EXPECT_FALSE(again.out.contains("Cannot be read")) << again.out.toStdString();
   EXPECT_TRUE(again.out.contains("  other/B.dxf")) << again.out.toStdString();
+}
+
+// "Resave All Drawing Sheets" of a set one of whose sheets lies in a drawing that is gone, deep
+// in folders of long names: the report's window is as wide as its Location column's text needs,
+// not cut at its smallest size.
+TEST_F(PalettePackAndGoScreenTest, TheResaveReportIsAsWideAsItsTexts)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(runEzdxf(packandgo::kMakeSet, {file("job"), "wizard"}), QStringList{"ok"});
+  const QString gone = file("job/drawings-of-the-project-kept-in-a-folder-with-a-long-name/"
+                            "and-one-more-level-of-folders-below-it/Missing Sheet Drawing.dxf");
+  ASSERT_EQ(runEzdxf("import sys, json\n"
+                     "s = json.load(open(sys.argv[1]))\n"
+                     "c = s['sheetSet']['components'][1]\n"
+                     "c['layout']['file'] = sys.argv[2]\n"
+                     "json.dump(s, open(sys.argv[1], 'w'), indent=1)\n"
+                     "print('ok')\n",
+                     {file("job/set/Set.dst"), gone}),
+            QStringList{"ok"});
+  ASSERT_TRUE(startOnScreen({"-nologo", "-set", file("job/set/Set.dst"), file("job/set/A.dxf")}))
+    << errors().toStdString();
+  openSetMenu("resavereport");
+  if (HasFatalFailure())
+    return;
+  // From the end: "Properties...", "Pack and Go...", "Publish", "Resave All Drawing Sheets".
+  takeFromEnd(4);
+  const QString title = "Resave All Drawing Sheets - Set";
+  QString report;
+  for (int waited = 0; waited < 30000 && (report = xscreen::windowNamed(title)).isEmpty(); waited += 250)
+    m_program.waitForFinished(250);
+  ASSERT_FALSE(report.isEmpty()) << errors().toStdString();
+  m_program.waitForFinished(1000);
+  xscreen::grab(m_shots, "resavereport-shown");
+  QProcess geometry;
+  geometry.start("xdotool", {"getwindowgeometry", "--shell", report});
+  ASSERT_TRUE(geometry.waitForFinished(5000));
+  int width = 0;
+  for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n'))
+    if (line.startsWith("WIDTH="))
+      width = line.mid(6).toInt();
+  // The location at five pixels a letter at the least, beside the other columns.
+  EXPECT_GE(width, gone.size() * 5 + 200) << "the report is " << width << " pixels wide for a location of "
+                                           << gone.size() << " letters; see screenshots/resavereport-shown.png";
+  xdotool({"windowfocus", "--sync", report});
+  xdotool({"key", "Return"});
+  for (int waited = 0; waited < 10000 && !xscreen::windowNamed(title).isEmpty(); waited += 250)
+    m_program.waitForFinished(250);
 }
 } // namespace
