@@ -107,11 +107,12 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
       // A missing file is said by the palette; one that does not read is said as OPENSHEETSET says it.
       if (opened == 0 && QFileInfo(switches.sheetSetFile).isFile())
         if (CVySystemServices* hub = GetVySystemServices())
-          hub->MessageBox(CVyString(QCoreApplication::translate("CVyCommandOpenSheetGroup",
-                                                                "The sheet set file \"%1\" could not be opened.")
-                                      .arg(switches.sheetSetFile) +
-                                    reasonLine()),
-                          CVyString(), 0);
+          hub->MessageBox(
+            CVyString(QCoreApplication::translate("CVyCommandOpenSheetGroup",
+                                                  "The sheet set file \"%1\" could not be opened.")
+                        .arg(switches.sheetSetFile) +
+                      reasonLine()),
+            CVyString(), 0);
     }
 }
 

@@ -98,7 +98,8 @@ void CVyDlgResaveAllSheets::fitToColumns()
     width += m_table->horizontalHeader()->sectionSize(column);
   const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
   width += margins.left() + margins.right();
-  const QScreen* screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+    parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
   resize(std::max(minimumWidth(), std::min(width, most)), std::max(minimumHeight(), sizeHint().height()));
 }

@@ -124,7 +124,8 @@ CVySheetGroupInterfaceImpl::resolveSheetSetForPnG(const QString& sheetSetPath, c
     // Relative references resolve against the sheet set's own folder, so they are read before
     // the copy takes its temporary name.
     const QString baseFolder = QFileInfo(sheetSetPath).absolutePath();
-    const QString setFolder = QFileInfo(zipName).path() == QLatin1String(".") ? QString() : QFileInfo(zipName).path();
+    const QString setFolder =
+      QFileInfo(zipName).path() == QLatin1String(".") ? QString() : QFileInfo(zipName).path();
     OdSmSheetSetPtr sheetSet = db->getSheetSet();
     if (!sheetSet.isNull()) {
       resolveFilePath(sheetSet->getDefLabelBlk().get(), files, triples, root, baseFolder, setFolder);

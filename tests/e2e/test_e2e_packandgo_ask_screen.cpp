@@ -52,7 +52,8 @@ TEST_F(PackAndGoAskScreenTest, FilesNotOfTheirKindAreAskedAboutBeforeAnythingIsP
   if (!screenReady())
     return;
   ASSERT_EQ(runEzdxf(packandgo::kMakeSet, {file("job"), "bad"}), QStringList{"ok"});
-  ASSERT_TRUE(startOnScreen({"-nologo", "-set", file("job/set/Set.dst"), file("job/set/A.dxf")})) << errors().toStdString();
+  ASSERT_TRUE(startOnScreen({"-nologo", "-set", file("job/set/Set.dst"), file("job/set/A.dxf")}))
+    << errors().toStdString();
   m_program.waitForFinished(2000);
   const QString title = QStringLiteral("Pack and Go");
   const QString zip = file("job/set/Set.zip");
@@ -72,12 +73,13 @@ TEST_F(PackAndGoAskScreenTest, FilesNotOfTheirKindAreAskedAboutBeforeAnythingIsP
   m_program.waitForFinished(1500);
   xdotool({QStringLiteral("key"), QStringLiteral("alt+y")});
   ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(zip); }, 20000)) << errors().toStdString();
-  const QStringList listed = runEzdxf("import sys, zipfile\n"
-                                      "z = zipfile.ZipFile(sys.argv[1])\n"
-                                      "for n in sorted(z.namelist()): print('name', n)\n"
-                                      "for l in z.read('Set - Pack and Go Report.txt').decode().splitlines():\n"
-                                      "    if 'named as' in l: print('left', l.strip())\n",
-                                      {zip});
+  const QStringList listed =
+    runEzdxf("import sys, zipfile\n"
+             "z = zipfile.ZipFile(sys.argv[1])\n"
+             "for n in sorted(z.namelist()): print('name', n)\n"
+             "for l in z.read('Set - Pack and Go Report.txt').decode().splitlines():\n"
+             "    if 'named as' in l: print('left', l.strip())\n",
+             {zip});
   EXPECT_EQ(listed, (QStringList{"name A.dxf", "name Set - Pack and Go Report.txt", "name Set.dst",
                                  "name refs (2)/X.dxf", "name refs (2)/pic.png", "name refs/X.dxf",
                                  "left /etc/passwd (named as a template)",

@@ -60,25 +60,27 @@ TEST_F(PackAndGoHandOnTest, TheArchiveOpensWhereItIsUnpacked)
 
   // Unpacked on another path; the package's names, and what each drawing and the set name.
   const QString unpacked = file("elsewhere/unpacked");
-  const QStringList facts = runEzdxf(
-    "import sys, os, io, json, zipfile, ezdxf\n"
-    "z = zipfile.ZipFile(sys.argv[1]); z.extractall(sys.argv[2])\n"
-    "for n in sorted(z.namelist()): print('name', n)\n"
-    "root = sys.argv[2]\n"
-    "s = json.load(open(os.path.join(root, 'Set.dst')))['sheetSet']\n"
-    "for c in s['components']:\n"
-    "    f = c['layout']['file']\n"
-    "    p = f if os.path.isabs(f) else os.path.join(root, f)\n"
-    "    print('sheet', c['name'], f, 'inside' if not os.path.isabs(f) and os.path.isfile(p) else 'outside')\n"
-    "for n in sorted(z.namelist()):\n"
-    "    if not n.endswith('.dxf'): continue\n"
-    "    d = ezdxf.readfile(os.path.join(root, n))\n"
-    "    here = os.path.dirname(os.path.join(root, n))\n"
-    "    refs = [b.block.dxf.xref_path for b in d.blocks if b.block.dxf.flags & 4]\n"
-    "    refs += [i.dxf.filename for i in d.objects.query('IMAGEDEF')]\n"
-    "    for r in sorted(refs):\n"
-    "        print('ref', n, r, 'found' if not os.path.isabs(r) and os.path.isfile(os.path.join(here, r)) else 'lost')\n",
-    {zip, unpacked});
+  const QStringList facts =
+    runEzdxf("import sys, os, io, json, zipfile, ezdxf\n"
+             "z = zipfile.ZipFile(sys.argv[1]); z.extractall(sys.argv[2])\n"
+             "for n in sorted(z.namelist()): print('name', n)\n"
+             "root = sys.argv[2]\n"
+             "s = json.load(open(os.path.join(root, 'Set.dst')))['sheetSet']\n"
+             "for c in s['components']:\n"
+             "    f = c['layout']['file']\n"
+             "    p = f if os.path.isabs(f) else os.path.join(root, f)\n"
+             "    print('sheet', c['name'], f, 'inside' if not os.path.isabs(f) and os.path.isfile(p) else "
+             "'outside')\n"
+             "for n in sorted(z.namelist()):\n"
+             "    if not n.endswith('.dxf'): continue\n"
+             "    d = ezdxf.readfile(os.path.join(root, n))\n"
+             "    here = os.path.dirname(os.path.join(root, n))\n"
+             "    refs = [b.block.dxf.xref_path for b in d.blocks if b.block.dxf.flags & 4]\n"
+             "    refs += [i.dxf.filename for i in d.objects.query('IMAGEDEF')]\n"
+             "    for r in sorted(refs):\n"
+             "        print('ref', n, r, 'found' if not os.path.isabs(r) and "
+             "os.path.isfile(os.path.join(here, r)) else 'lost')\n",
+             {zip, unpacked});
   EXPECT_EQ(facts, (QStringList{"name A.dxf", "name Set - Pack and Go Report.txt", "name Set.dst",
                                 "name refs (2)/X.dxf", "name refs (2)/pic.png", "name refs/X.dxf",
                                 "sheet S1 A.dxf inside", "sheet S2 " + file("job/other/B.dxf") + " outside",
@@ -94,7 +96,8 @@ TEST_F(PackAndGoHandOnTest, TheArchiveOpensWhereItIsUnpacked)
   const QString other = file("other-user");
   for (const char* sub : {"home", "appdata", "runtime"})
     QDir().mkpath(other + "/" + sub);
-  QFile::setPermissions(other + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(other + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   fresh.extra.insert("HOME", other + "/home");
   fresh.extra.insert("VY_VELKRANE_APPDATA_DIR", other + "/appdata");
   fresh.extra.insert("XDG_RUNTIME_DIR", other + "/runtime");

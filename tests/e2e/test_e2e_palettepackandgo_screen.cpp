@@ -47,9 +47,9 @@ QPoint firstRow(const QImage& s)
       ++y;
     return y < s.height() * 8 / 10;
   };
-  if (!until([&](int r) { return whiteRun(s, r, left, right) >= 250; }) ||   // the chooser
-      !until([&](int r) { return whiteRun(s, r, left, right) < 200; }) ||    // the tabs
-      !until([&](int r) { return whiteRun(s, r, left, right) >= 250; }))     // the tree
+  if (!until([&](int r) { return whiteRun(s, r, left, right) >= 250; }) || // the chooser
+      !until([&](int r) { return whiteRun(s, r, left, right) < 200; }) ||  // the tabs
+      !until([&](int r) { return whiteRun(s, r, left, right) >= 250; }))   // the tree
     return QPoint();
   for (; y < s.height() * 8 / 10; ++y) {
     int first = -1, count = 0;
@@ -118,27 +118,29 @@ TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereIt
   EXPECT_FALSE(QFileInfo::exists(file("job/set/Set.dbl"))) << "the set's lock is given back";
 
   const QString unpacked = file("elsewhere/unpacked");
-  const QStringList facts = runEzdxf(
-    "import sys, os, json, zipfile, ezdxf\n"
-    "z = zipfile.ZipFile(sys.argv[1]); z.extractall(sys.argv[2])\n"
-    "root = sys.argv[2]\n"
-    "for n in sorted(z.namelist()): print('name', n)\n"
-    "s = json.load(open(os.path.join(root, 'Set.dst')))['sheetSet']\n"
-    "for c in s['components']:\n"
-    "    f = c['layout']['file']\n"
-    "    print('sheet', c['name'], f, 'inside' if not os.path.isabs(f) and os.path.isfile(os.path.join(root, f)) else 'outside')\n"
-    "for n in sorted(z.namelist()):\n"
-    "    if not n.endswith('.dxf'): continue\n"
-    "    d = ezdxf.readfile(os.path.join(root, n))\n"
-    "    here = os.path.dirname(os.path.join(root, n))\n"
-    "    refs = [b.block.dxf.xref_path for b in d.blocks if b.block.dxf.flags & 4]\n"
-    "    refs += [i.dxf.filename for i in d.objects.query('IMAGEDEF')]\n"
-    "    for r in sorted(refs):\n"
-    "        print('ref', n, r, 'found' if not os.path.isabs(r) and os.path.isfile(os.path.join(here, r)) else 'lost')\n",
-    {zip, unpacked});
-  EXPECT_EQ(facts, (QStringList{"name A.dxf", "name Set - Pack and Go Report.txt", "name Set.dst", "name other/B.dxf",
-                                "name refs (2)/X.dxf", "name refs (2)/pic.png", "name refs/X.dxf",
-                                "sheet S1 A.dxf inside", "sheet S2 other/B.dxf inside",
+  const QStringList facts =
+    runEzdxf("import sys, os, json, zipfile, ezdxf\n"
+             "z = zipfile.ZipFile(sys.argv[1]); z.extractall(sys.argv[2])\n"
+             "root = sys.argv[2]\n"
+             "for n in sorted(z.namelist()): print('name', n)\n"
+             "s = json.load(open(os.path.join(root, 'Set.dst')))['sheetSet']\n"
+             "for c in s['components']:\n"
+             "    f = c['layout']['file']\n"
+             "    print('sheet', c['name'], f, 'inside' if not os.path.isabs(f) and "
+             "os.path.isfile(os.path.join(root, f)) else 'outside')\n"
+             "for n in sorted(z.namelist()):\n"
+             "    if not n.endswith('.dxf'): continue\n"
+             "    d = ezdxf.readfile(os.path.join(root, n))\n"
+             "    here = os.path.dirname(os.path.join(root, n))\n"
+             "    refs = [b.block.dxf.xref_path for b in d.blocks if b.block.dxf.flags & 4]\n"
+             "    refs += [i.dxf.filename for i in d.objects.query('IMAGEDEF')]\n"
+             "    for r in sorted(refs):\n"
+             "        print('ref', n, r, 'found' if not os.path.isabs(r) and "
+             "os.path.isfile(os.path.join(here, r)) else 'lost')\n",
+             {zip, unpacked});
+  EXPECT_EQ(facts, (QStringList{"name A.dxf", "name Set - Pack and Go Report.txt", "name Set.dst",
+                                "name other/B.dxf", "name refs (2)/X.dxf", "name refs (2)/pic.png",
+                                "name refs/X.dxf", "sheet S1 A.dxf inside", "sheet S2 other/B.dxf inside",
                                 "ref A.dxf refs (2)/X.dxf found", "ref A.dxf refs (2)/pic.png found",
                                 "ref A.dxf refs/X.dxf found", "ref other/B.dxf ../refs/X.dxf found"}))
     << facts.join('\n').toStdString();
@@ -154,7 +156,8 @@ TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereIt
   const QString other = file("other-user");
   for (const char* sub : {"home", "appdata", "runtime"})
     QDir().mkpath(other + "/" + sub);
-  QFile::setPermissions(other + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(other + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   RunOptions fresh;
   fresh.timeoutMs = 60000;
   fresh.extra.insert("HOME", other + "/home");
@@ -163,8 +166,8 @@ TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereIt
   fresh.extra.insert("XDG_CONFIG_HOME", other + "/home/.config");
   fresh.extra.insert("XDG_DATA_HOME", other + "/home/.local/share");
   write("again.scr", "_SSMPACKANDGO\n1\n" + (unpacked + "/other/B.dxf").toUtf8() + "\n_EXIT\n");
-  const RunResult again =
-    run({"-nologo", "-set", unpacked + "/Set.dst", "-b", file("again.scr"), unpacked + "/other/B.dxf"}, fresh);
+  const RunResult again = run(
+    {"-nologo", "-set", unpacked + "/Set.dst", "-b", file("again.scr"), unpacked + "/other/B.dxf"}, fresh);
   ASSERT_FALSE(again.timedOut) << again.err.toStdString();
   EXPECT_EQ(again.exitCode, 0) << (again.out + again.err).toStdString();
   EXPECT_FALSE(again.out.contains("Cannot be read")) << again.out.toStdString();
@@ -211,8 +214,9 @@ TEST_F(PalettePackAndGoScreenTest, TheResaveReportIsAsWideAsItsTexts)
     if (line.startsWith("WIDTH="))
       width = line.mid(6).toInt();
   // The location at five pixels a letter at the least, beside the other columns.
-  EXPECT_GE(width, gone.size() * 5 + 200) << "the report is " << width << " pixels wide for a location of "
-                                           << gone.size() << " letters; see screenshots/resavereport-shown.png";
+  EXPECT_GE(width, gone.size() * 5 + 200)
+    << "the report is " << width << " pixels wide for a location of " << gone.size()
+    << " letters; see screenshots/resavereport-shown.png";
   xdotool({"windowfocus", "--sync", report});
   xdotool({"key", "Return"});
   for (int waited = 0; waited < 10000 && !xscreen::windowNamed(title).isEmpty(); waited += 250)

@@ -90,7 +90,8 @@ TEST_F(SheetSetLockScreenTest, PlaceOnSheetUnderAnothersLockIsRefusedBeforeAnyth
   start(m_holder, {"-nologo", "-set", set, sheet}, screen);
   ASSERT_TRUE(m_holder.waitForStarted(10000));
   QString window;
-  ASSERT_TRUE(waitFor([&] { return !(window = xscreen::windowOfProcess(m_holder.processId())).isEmpty(); }, 30000));
+  ASSERT_TRUE(
+    waitFor([&] { return !(window = xscreen::windowOfProcess(m_holder.processId())).isEmpty(); }, 30000));
   m_holder.waitForFinished(2000);
   xdotool({"windowfocus", "--sync", window});
   for (const QString& line : {QString("_SSMPACKANDGO"), QString("1"), sheet}) {
@@ -99,22 +100,25 @@ TEST_F(SheetSetLockScreenTest, PlaceOnSheetUnderAnothersLockIsRefusedBeforeAnyth
     m_holder.waitForFinished(400);
   }
   const QString lock = file("S.dbl");
-  ASSERT_TRUE(waitFor([&] { return !xscreen::windowNamed("Pack and Go").isEmpty() && QFileInfo::exists(lock); }, 20000))
+  ASSERT_TRUE(
+    waitFor([&] { return !xscreen::windowNamed("Pack and Go").isEmpty() && QFileInfo::exists(lock); }, 20000))
     << "the holder asks, holding the lock";
   xscreen::grab(m_shots, "sheetsetlock-holder");
   const QByteArray sheetBefore = bytes(sheet), setBefore = bytes(set);
 
   // The first run places a model view on the sheet: refused before anything is placed.
-  write("place.scr", "TILEMODE\n0\nNORUTESTPENDMODEL\n" + file("site.dxf").toUtf8() + "\n" + made.first().toUtf8() +
-                       "\n_SSMPLACEONSHEET\n10,10\n_SAVEAS\nDXF\n2018\n" + file("placed.dxf").toUtf8() + "\n");
+  write("place.scr", "TILEMODE\n0\nNORUTESTPENDMODEL\n" + file("site.dxf").toUtf8() + "\n" +
+                       made.first().toUtf8() + "\n_SSMPLACEONSHEET\n10,10\n_SAVEAS\nDXF\n2018\n" +
+                       file("placed.dxf").toUtf8() + "\n");
   RunOptions batch;
   batch.timeoutMs = 60000;
   const RunResult placed =
     run({"-nologo", "-ld", "NoruTestSheetPlace.tx", "-set", set, "-b", file("place.scr"), sheet}, batch);
   ASSERT_FALSE(placed.timedOut) << placed.err.toStdString();
   EXPECT_EQ(placed.exitCode, 1) << (placed.out + placed.err).toStdString();
-  EXPECT_TRUE(placed.err.contains(
-    QStringLiteral("The sheet set is being changed by alice on %1. Try again later.").arg(QSysInfo::machineHostName())))
+  EXPECT_TRUE(
+    placed.err.contains(QStringLiteral("The sheet set is being changed by alice on %1. Try again later.")
+                          .arg(QSysInfo::machineHostName())))
     << placed.err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(file("placed.dxf"))) << "the run went on as if placed";
   EXPECT_EQ(bytes(sheet), sheetBefore) << "the sheet drawing changed";

@@ -38,7 +38,8 @@ TEST_F(SheetSetOpenReasonsTest, ASetThatDoesNotOpenSaysWhy)
     const RunResult result = run({"-nologo", "-set", file(row.name), "-b", file("end.scr")}, options);
     ASSERT_FALSE(result.timedOut) << row.name;
     EXPECT_EQ(result.exitCode, 0) << row.name << result.err.toStdString();
-    const QString said = QStringLiteral("The sheet set file \"%1\" could not be opened. ").arg(file(row.name));
+    const QString said =
+      QStringLiteral("The sheet set file \"%1\" could not be opened. ").arg(file(row.name));
     EXPECT_TRUE(result.err.contains(said + row.reason)) << row.name << "\n" << result.err.toStdString();
   }
 }

@@ -103,7 +103,8 @@ TEST_F(ShippedTemplateScreenTest, ASheetListTableOnASheetOfTheTemplateIsSizedFor
   const QStringList table = facts.first().split(' ');
   ASSERT_EQ(table.size(), 4) << facts.first().toStdString();
   EXPECT_EQ(table[0], "table");
-  EXPECT_GE(table[2].toDouble(), 5.0) << "rows of a few millimetres on an A3 sheet: " << facts.first().toStdString();
+  EXPECT_GE(table[2].toDouble(), 5.0)
+    << "rows of a few millimetres on an A3 sheet: " << facts.first().toStdString();
   EXPECT_GE(table[3].toDouble(), 60.0) << "columns that hold their headings: " << facts.first().toStdString();
   quitWithoutSaving("shippedtemplate-quit");
 }

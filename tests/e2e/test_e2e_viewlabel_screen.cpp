@@ -151,10 +151,13 @@ TEST_P(ViewLabelScreenTest, TheSheetIsDrawnBeforeThePointIsAskedAndTheFirstClick
                                       "d = ezdxf.readfile(sys.argv[1])\n"
                                       "print(len(d.layout('Layout1').query('INSERT[name==\"LABEL\"]')))\n",
                                       {file("placed.dxf")});
-  EXPECT_EQ(labels, QStringList{"1"}) << "the first click did not place the label; see screenshots/viewlabel-clicked.png";
+  EXPECT_EQ(labels, QStringList{"1"})
+    << "the first click did not place the label; see screenshots/viewlabel-clicked.png";
   quitWithoutSaving("viewlabel-quit");
 }
 
 INSTANTIATE_TEST_SUITE_P(SheetDrawing, ViewLabelScreenTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "open" : "closed"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "open" : "closed";
+                         });
 } // namespace

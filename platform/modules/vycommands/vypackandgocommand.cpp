@@ -113,8 +113,8 @@ bool looksLikeDrawing(QFile& file)
   const QByteArray head = file.peek(256);
   if (head.startsWith("AutoCAD Binary DXF"))
     return true;
-  if (head.size() >= 6 && head[0] == 'A' && head[1] == 'C' && std::isdigit(static_cast<unsigned char>(head[2])) &&
-      std::isdigit(static_cast<unsigned char>(head[5])))
+  if (head.size() >= 6 && head[0] == 'A' && head[1] == 'C' &&
+      std::isdigit(static_cast<unsigned char>(head[2])) && std::isdigit(static_cast<unsigned char>(head[5])))
     return true;
   // Text DXF: its first group is 0 SECTION, or a 999 comment before it.
   QList<QByteArray> lines = head.split('\n');
@@ -180,7 +180,8 @@ struct Plan
       unread[path] = file.errorString();
       return false;
     }
-    if ((kind == Kind::Drawing && !looksLikeDrawing(file)) || (kind == Kind::Image && !looksLikeImage(file))) {
+    if ((kind == Kind::Drawing && !looksLikeDrawing(file)) ||
+        (kind == Kind::Image && !looksLikeImage(file))) {
       wrongKind[path] = namedAs;
       return false;
     }
@@ -240,7 +241,8 @@ void followReferences(Plan& plan, std::vector<QString> drawings)
     for (const Reference& reference : referencesIn(db.get(), drawing)) {
       if (reference.image)
         plan.take(reference.file, Kind::Image, QStringLiteral("an image of %1").arg(of), false);
-      else if (plan.take(reference.file, Kind::Drawing, QStringLiteral("an external reference of %1").arg(of), false))
+      else if (plan.take(reference.file, Kind::Drawing, QStringLiteral("an external reference of %1").arg(of),
+                         false))
         drawings.push_back(QDir::cleanPath(reference.file));
     }
     std::vector<QString> fonts;
@@ -293,12 +295,14 @@ std::map<QString, QString> packageNames(const QString& sheetSet, const std::map<
 // The reference from one name in the package to another.
 QString relativeInPackage(const QString& from, const QString& to)
 {
-  return QDir(QStringLiteral("/") + QFileInfo(QStringLiteral("/") + from).path()).relativeFilePath(QStringLiteral("/") + to);
+  return QDir(QStringLiteral("/") + QFileInfo(QStringLiteral("/") + from).path())
+    .relativeFilePath(QStringLiteral("/") + to);
 }
 
 // The drawing's copy at the temporary path, its external references and pictures naming their
 // files in the package; false with why when it could not be made.
-bool copyDrawing(const QString& drawing, const QString& copy, const std::map<QString, QString>& names, QString& why)
+bool copyDrawing(const QString& drawing, const QString& copy, const std::map<QString, QString>& names,
+                 QString& why)
 {
   if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
     why = QStringLiteral("the temporary folder cannot be made");
@@ -360,7 +364,10 @@ private:
 
 struct NamesScope
 {
-  explicit NamesScope(const std::map<QString, QString>& names) { CVySheetGroupInterface::SetPackageNamesForPnG(names); }
+  explicit NamesScope(const std::map<QString, QString>& names)
+  {
+    CVySheetGroupInterface::SetPackageNamesForPnG(names);
+  }
   ~NamesScope() { CVySheetGroupInterface::ClearPackageNamesForPnG(); }
 };
 
@@ -416,7 +423,8 @@ int SsmPackAndGo(OdEdCommandContext* context)
     say(io, QStringLiteral("Pack and Go can not continue: drawings of the sheet set require saving."));
     return RTERROR;
   }
-  const QString sheetSet = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(info->sheetSetFile)).absoluteFilePath());
+  const QString sheetSet =
+    QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(info->sheetSetFile)).absoluteFilePath());
   const QDir root = QFileInfo(sheetSet).absoluteDir();
 
   // What the set names, judged before anything is read: an empty reference names nothing, a
@@ -451,12 +459,13 @@ int SsmPackAndGo(OdEdCommandContext* context)
       QStringList files;
       for (const auto& entry : plan.wrongKind)
         files << QDir::toNativeSeparators(entry.first);
-      say(io, QStringLiteral("Pack and Go refused: not of the kind their references name: %1").arg(files.join(QStringLiteral(", "))));
+      say(io, QStringLiteral("Pack and Go refused: not of the kind their references name: %1")
+                .arg(files.join(QStringLiteral(", "))));
       return RTERROR;
     }
-    const QString text =
-      QStringLiteral("These files are not of the kind the sheet set's references name:\n\n%1\n\nLeave them out and pack the rest?")
-        .arg(named.join(QLatin1Char('\n')));
+    const QString text = QStringLiteral("These files are not of the kind the sheet set's references "
+                                        "name:\n\n%1\n\nLeave them out and pack the rest?")
+                           .arg(named.join(QLatin1Char('\n')));
     if (CVyMessageBox::question(nullptr, QStringLiteral("Pack and Go"), text,
                                 QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
                                 QMessageBox::No) != QMessageBox::Yes) {
@@ -465,7 +474,8 @@ int SsmPackAndGo(OdEdCommandContext* context)
     }
   }
 
-  const QString reportName = QFileInfo(sheetSet).completeBaseName() + QStringLiteral(" - Pack and Go Report.txt");
+  const QString reportName =
+    QFileInfo(sheetSet).completeBaseName() + QStringLiteral(" - Pack and Go Report.txt");
   const std::map<QString, QString> names = packageNames(sheetSet, plan.files, reportName);
   Copies copies;
   // The sheet set's copy with its references naming the files in the package.
@@ -486,7 +496,8 @@ int SsmPackAndGo(OdEdCommandContext* context)
       temporaries[QDir::cleanPath(std::get<0>(triple))] = std::get<1>(triple);
   }
   if (setCopy.isEmpty() || !QFileInfo(setCopy).isFile()) {
-    say(io, QStringLiteral("The sheet set \"%1\" cannot be read: nothing was packed.").arg(QDir::toNativeSeparators(sheetSet)));
+    say(io, QStringLiteral("The sheet set \"%1\" cannot be read: nothing was packed.")
+              .arg(QDir::toNativeSeparators(sheetSet)));
     return RTERROR;
   }
   copies.add(setCopy);
@@ -501,8 +512,9 @@ int SsmPackAndGo(OdEdCommandContext* context)
     QString from = file;
     if (entry.second == Kind::Drawing) {
       auto temporary = temporaries.find(file);
-      from = temporary != temporaries.end() ? temporary->second
-                                            : CVySheetGroupInterface::GetTempDrawingFileNameForPnG(file, name, 0);
+      from = temporary != temporaries.end()
+               ? temporary->second
+               : CVySheetGroupInterface::GetTempDrawingFileNameForPnG(file, name, 0);
       QString why;
       if (from.isEmpty() || from == file) {
         plan.unread[file] = QStringLiteral("no private temporary folder");
@@ -522,7 +534,8 @@ int SsmPackAndGo(OdEdCommandContext* context)
   for (const auto& entry : packed)
     say(io, QStringLiteral("  %1").arg(entry.second));
   for (const auto& entry : plan.unread)
-    say(io, QStringLiteral("  Cannot be read, left out: %1 (%2)").arg(QDir::toNativeSeparators(entry.first), entry.second));
+    say(io, QStringLiteral("  Cannot be read, left out: %1 (%2)")
+              .arg(QDir::toNativeSeparators(entry.first), entry.second));
 
   const QString target = root.filePath(QFileInfo(sheetSet).completeBaseName() + QStringLiteral(".zip"));
   const QString temporary = target + QStringLiteral(".part");

@@ -449,10 +449,12 @@ void OdSmDatabase::fromBytes(const std::string& bytes)
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || bytes[first] != '{')
       refuse(QStringLiteral("it holds no sheet set"));
-    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, error.offset)), bytes.size());
+    const std::size_t at =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(0, error.offset)), bytes.size());
     const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-    throw OdError(od(QStringLiteral("The sheet set file is damaged at line %1: %2").arg(line).arg(error.errorString())),
-                  eBadDwgFile);
+    throw OdError(
+      od(QStringLiteral("The sheet set file is damaged at line %1: %2").arg(line).arg(error.errorString())),
+      eBadDwgFile);
   }
   if (!doc.isObject())
     refuse(QStringLiteral("it holds no sheet set"));

@@ -214,7 +214,10 @@ QString CVySheetGroupInterface::GetTempLocationForPnG()
   return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/PackAndGo");
 }
 
-void CVySheetGroupInterface::SetPackageNamesForPnG(const std::map<QString, QString>& names) { g_packageNames = names; }
+void CVySheetGroupInterface::SetPackageNamesForPnG(const std::map<QString, QString>& names)
+{
+  g_packageNames = names;
+}
 
 void CVySheetGroupInterface::ClearPackageNamesForPnG() { g_packageNames.clear(); }
 
