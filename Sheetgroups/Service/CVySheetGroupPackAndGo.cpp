@@ -60,9 +60,18 @@ void resolveFilePath(OdSmFileReference* reference, const QStringList& files, Tri
   QString path = qs(reference->resolveFileName());
   if (path.isEmpty())
     path = qs(reference->getFileName());
-  path = QDir::fromNativeSeparators(path);
-  if (path.isEmpty() || !files.contains(path, Qt::CaseSensitive))
+  // "../x.dxf" stored beside the set resolves to a path with ".." in it: compared cleaned.
+  path = path.isEmpty() ? path : QDir::cleanPath(QDir::fromNativeSeparators(path));
+  if (path.isEmpty())
     return;
+  if (!files.contains(path, Qt::CaseSensitive)) {
+    // Not in the package: the packed set still names where the file is, also where the set
+    // stored it relative to its own folder (which the package does not have).
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(qs(reference->getFileName()))) &&
+        QDir::isAbsolutePath(path))
+      reference->setFileName(od(QDir::toNativeSeparators(path)));
+    return;
+  }
   for (const auto& triple : triples)
     if (std::get<0>(triple) == path) {
       reference->setFileName(od(packedReference(std::get<2>(triple), setFolder)));

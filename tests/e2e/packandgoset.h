@@ -5,8 +5,8 @@
 namespace noru::test::packandgo
 {
 // job/set/Set.dst: sheet S1 in job/set/A.dxf (references ../refs/X.dxf, ../other/refs/X.dxf and
-// ../refs/pic.png), sheet S2 in job/other/B.dxf (references refs/X.dxf). argv[2] chooses the
-// template and label block: "wizard" (a blank label block, a template that is gone), "bad"
+// ../refs/pic.png), sheet S2 in job/other/B.dxf (stored as ../other/B.dxf; references
+// refs/X.dxf). argv[2] chooses the template and label block: "wizard" (a blank label block, a template that is gone), "bad"
 // (/etc/passwd, ../secret.txt), "lost" (A.dxf also references the missing ../refs/Y.dxf).
 inline const char* const kMakeSet = R"(import sys, os, json, struct, zlib, ezdxf
 base, kind = sys.argv[1], sys.argv[2]
@@ -43,7 +43,7 @@ if kind == 'bad':
     template['file'] = '/etc/passwd'
     open(base + '/secret.txt', 'w').write('secret\n')
 s = {'format': 'noru-dst', 'version': 1, 'sheetSet': {'callouts': None, 'components': [sheet('S1', base + '/set/A.dxf', ha, 10),
-     sheet('S2', base + '/other/B.dxf', hb, 12)], 'desc': '', 'excludeFromPublishing': False, 'handle': 'g1', 'labelBlock': label,
+     sheet('S2', '../other/B.dxf', hb, 12)], 'desc': '', 'excludeFromPublishing': False, 'handle': 'g1', 'labelBlock': label,
      'name': 'Set', 'newSheetLocation': None, 'pageSetups': None, 'projectMilestone': '', 'projectName': '', 'projectNumber': '',
      'projectPhase': '', 'promptForTemplate': False, 'resources': None, 'template': template, 'type': 'AcSmSheetSet'}}
 json.dump(s, open(base + '/set/Set.dst', 'w'), indent=1)
