@@ -70,12 +70,15 @@ protected:
   // The menu of the sheet set's row, opened by a right-click; shots under the prefix.
   void openSetMenu(const QString& prefix)
   {
-    QPoint row;
-    waitForShot(prefix + "-palette", [&](const QImage& s) { return !(row = firstRow(s)).isNull(); });
+    // The row where it stays: the same in two looks, once the window has settled.
+    QPoint row, before;
+    waitForShot(prefix + "-palette", [&](const QImage& s) {
+      before = row;
+      row = firstRow(s);
+      return !row.isNull() && row == before;
+    });
     ASSERT_FALSE(row.isNull()) << "no sheet list on the screen; see screenshots/" << prefix.toStdString()
                                << "-palette.png";
-    movePointer(row);
-    xdotool({"click", "3"});
     // The menu's lower rows ("Pack and Go...", "Properties...") lie where the tree has no rows.
     const auto menuShown = [&](const QImage& s) {
       int ink = 0;
@@ -84,7 +87,19 @@ protected:
           ink += dark(s.pixel(x, y)) ? 1 : 0;
       return ink > 30;
     };
-    ASSERT_TRUE(menuShown(waitForShot(prefix + "-menu", menuShown))) << "no menu at the set's row";
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+      movePointer(row);
+      xdotool({"click", "3"});
+      for (int waited = 0; waited < 6000 && !shown; waited += 250) {
+        m_program.waitForFinished(250);
+        shown = menuShown(xscreen::grab(QString(), QString()));
+      }
+      if (!shown)
+        xdotool({"key", "Escape"});
+    }
+    xscreen::grab(m_shots, prefix + "-menu");
+    ASSERT_TRUE(shown) << "no menu at the set's row; see screenshots/" << prefix.toStdString() << "-menu.png";
     m_program.waitForFinished(500);
   }
   // The menu's row that many enabled rows up from its end, taken.

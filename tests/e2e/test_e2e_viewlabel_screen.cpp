@@ -101,8 +101,15 @@ json.dump(st, open(folder + '/S.dst', 'w'), indent=1)
 print('ok')
 )";
 
-// The sheet's drawing not open yet, or open behind the other one with its model space current.
-class ViewLabelScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<bool>
+// The sheet's drawing not open yet, open behind the other one, or in front, its model space current.
+enum class SheetDrawing
+{
+  Closed,
+  Behind,
+  InFront,
+};
+
+class ViewLabelScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<SheetDrawing>
 {};
 
 TEST_P(ViewLabelScreenTest, TheSheetIsDrawnBeforeThePointIsAskedAndTheFirstClickPlacesTheLabel)
@@ -111,17 +118,30 @@ TEST_P(ViewLabelScreenTest, TheSheetIsDrawnBeforeThePointIsAskedAndTheFirstClick
     return;
   ASSERT_EQ(runEzdxf(kMake, {folder()}), QStringList{"ok"});
   QStringList arguments{"-nologo", "-set", file("S.dst")};
-  if (GetParam())
+  if (GetParam() == SheetDrawing::Behind)
     arguments << file("sheet.dxf");
-  ASSERT_TRUE(startOnScreen(arguments << file("other.dxf"))) << errors().toStdString();
-  QPoint corner;
-  waitForShot("viewlabel-palette", [&](const QImage& s) { return !(corner = treeCorner(s)).isNull(); });
+  arguments << file("other.dxf");
+  if (GetParam() == SheetDrawing::InFront)
+    arguments << file("sheet.dxf");
+  ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
+  // The tree where it stays: the same in two looks, once the window has settled.
+  QPoint corner, before;
+  waitForShot("viewlabel-palette", [&](const QImage& s) {
+    before = corner;
+    corner = treeCorner(s);
+    return !corner.isNull() && corner == before;
+  });
   ASSERT_FALSE(corner.isNull());
-  // The "Sheet Views" tab, right of "Drawing Sheet List" above the tree.
-  movePointer(QPoint(corner.x() + 195, corner.y() - 14));
+  // The "Sheet Views" tab, right of "Drawing Sheet List" above the tree; chosen, it is white.
+  const QPoint tabAt(corner.x() + 195, corner.y() - 14), tabGround(corner.x() + 235, corner.y() - 14);
+  const auto chosen = [&](const QImage& s) {
+    return qRed(s.pixel(tabGround)) > 245 && qBlue(s.pixel(tabGround)) > 245;
+  };
+  movePointer(tabAt);
   xdotool({"click", "1"});
-  m_program.waitForFinished(1500);
-  const QImage tab = xscreen::grab(m_shots, "viewlabel-tab");
+  const QImage tab = waitForShot("viewlabel-tab", chosen);
+  ASSERT_TRUE(chosen(tab)) << "the Sheet Views tab is not chosen; see screenshots/viewlabel-tab.png";
+  m_program.waitForFinished(500);
   const QPoint row = firstRowBelow(tab, corner, 20);
   ASSERT_FALSE(row.isNull());
   movePointer(row);
@@ -135,15 +155,15 @@ TEST_P(ViewLabelScreenTest, TheSheetIsDrawnBeforeThePointIsAskedAndTheFirstClick
   // While the point is asked, with the pointer where the menu left it: the sheet is on the screen.
   const QRect drawing(0, tab.height() / 10, corner.x() * 9 / 10, tab.height() * 7 / 10);
   const auto sheetShown = [&](const QImage& s) { return boxOf(s, red, drawing).width() > 100; };
-  const QImage asked = waitForShot("viewlabel-asked", sheetShown);
+  const QImage asked = waitForShot(QStringLiteral("viewlabel-asked-%1").arg(int(GetParam())), sheetShown);
   EXPECT_TRUE(sheetShown(asked)) << "the sheet is not drawn while the point is asked; see "
-                                    "screenshots/viewlabel-asked.png";
+                                    "screenshots/viewlabel-asked-<n>.png";
   // One click inside the sheet's frame: the label is placed.
   const QRect frame = boxOf(asked, red, drawing);
   xdotool({"mousemove", QString::number(frame.center().x()), QString::number(frame.center().y())});
   xdotool({"click", "1"});
   m_program.waitForFinished(1500);
-  xscreen::grab(m_shots, "viewlabel-clicked");
+  xscreen::grab(m_shots, QStringLiteral("viewlabel-clicked-%1").arg(int(GetParam())));
   xdotool({"key", "Escape"});
   m_program.waitForFinished(500);
   saveAs("placed.dxf");
@@ -152,12 +172,15 @@ TEST_P(ViewLabelScreenTest, TheSheetIsDrawnBeforeThePointIsAskedAndTheFirstClick
                                       "print(len(d.layout('Layout1').query('INSERT[name==\"LABEL\"]')))\n",
                                       {file("placed.dxf")});
   EXPECT_EQ(labels, QStringList{"1"})
-    << "the first click did not place the label; see screenshots/viewlabel-clicked.png";
+    << "the first click did not place the label; see screenshots/viewlabel-clicked-<n>.png";
   quitWithoutSaving("viewlabel-quit");
 }
 
-INSTANTIATE_TEST_SUITE_P(SheetDrawing, ViewLabelScreenTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "open" : "closed";
+INSTANTIATE_TEST_SUITE_P(SheetDrawing, ViewLabelScreenTest,
+                         ::testing::Values(SheetDrawing::Closed, SheetDrawing::Behind, SheetDrawing::InFront),
+                         [](const ::testing::TestParamInfo<SheetDrawing>& info) {
+                           return info.param == SheetDrawing::Closed   ? "closed"
+                                  : info.param == SheetDrawing::Behind ? "behind"
+                                                                       : "infront";
                          });
 } // namespace
