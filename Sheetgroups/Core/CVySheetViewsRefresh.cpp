@@ -150,7 +150,9 @@ void CVySheetViewsRefresh::refreshSheetViews(OdDbDatabase* db, const CVyString& 
     const OdString handle = layout->handle().ascii();
     const OdString name = layout->getLayoutName();
     for (const dst::OdSmDatabasePtr& sheetSet : sheetSets) {
-      if (sheetSet.isNull() || sheetSet->getSheetSet().isNull())
+      // A set under another's lock is left as its file has it: the refresh could not be kept.
+      if (sheetSet.isNull() || sheetSet->getSheetSet().isNull() ||
+          !CVyDWLFileWriteLocker::heldElsewhereReason(sheetSet.get()).isEmpty())
         continue;
       dst::OdSmEnum<dst::OdSmComponent> components = sheetSet->getSheetSet()->getSheetEnumerator();
       for (dst::OdSmComponentPtr component = components.next(); !component.isNull();

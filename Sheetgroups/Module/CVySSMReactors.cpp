@@ -31,6 +31,16 @@
 #include "cvysystemservices.h"
 #include "EdCommandStack.h"
 
+namespace
+{
+// Why the sheet set did not open, on a line of its own after the message.
+QString reasonLine()
+{
+  const QString why = CSheetgroupsHelper::lastOpenError();
+  return why.isEmpty() ? QString() : QStringLiteral("\n") + why + QStringLiteral(".");
+}
+} // namespace
+
 void CVySSMEditorReactor::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
   if (CVySheetGroupController::s_bIsHiddenMode)
@@ -97,10 +107,12 @@ void CVySSMEditorReactor::mainFrameCreated(QWidget*)
       // A missing file is said by the palette; one that does not read is said as OPENSHEETSET says it.
       if (opened == 0 && QFileInfo(switches.sheetSetFile).isFile())
         if (CVySystemServices* hub = GetVySystemServices())
-          hub->MessageBox(CVyString(QCoreApplication::translate("CVyCommandOpenSheetGroup",
-                                                                "The sheet set file \"%1\" could not be opened.")
-                                      .arg(switches.sheetSetFile)),
-                          CVyString(), 0);
+          hub->MessageBox(
+            CVyString(QCoreApplication::translate("CVyCommandOpenSheetGroup",
+                                                  "The sheet set file \"%1\" could not be opened.")
+                        .arg(switches.sheetSetFile) +
+                      reasonLine()),
+            CVyString(), 0);
     }
 }
 

@@ -1,12 +1,17 @@
 #include "Sheetgroups/Palette/CVyDlgResaveAllSheets.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +28,7 @@ CVyDlgResaveAllSheets::CVyDlgResaveAllSheets(QWidget* parent, const CVyResaveSta
   createUi();
   setMinimumSize(520, 320);
   fillTable(list);
+  fitToColumns();
   m_logPath = logFilePath(sheetSetPath, sheetSetName, QDateTime::currentDateTime());
   QString error;
   m_logSaved = saveToLogFile(m_logPath, list, &error);
@@ -60,9 +66,10 @@ void CVyDlgResaveAllSheets::createUi()
   m_table->verticalHeader()->setDefaultSectionSize(20);
   m_table->setColumnCount(3);
   m_table->setHorizontalHeaderLabels({tr("Drawing Sheet Name"), tr("Status"), tr("Location")});
-  // Each column as wide as its texts; the location takes the rest.
+  // Each column as wide as its texts, the location too: a long path scrolls, it is never cut.
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->horizontalHeader()->setStretchLastSection(false);
+  m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   layout->addWidget(m_table);
 
   auto* buttons = new QHBoxLayout();
@@ -80,6 +87,21 @@ void CVyDlgResaveAllSheets::createUi()
   m_pathLabel->setWordWrap(true);
   layout->addWidget(m_pathLabel);
   layout->addWidget(new QLabel(this));
+}
+
+void CVyDlgResaveAllSheets::fitToColumns()
+{
+  // Wide enough for every column's texts, within the screen the report shows on.
+  m_table->resizeColumnsToContents();
+  int width = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < m_table->columnCount(); ++column)
+    width += m_table->horizontalHeader()->sectionSize(column);
+  const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+  width += margins.left() + margins.right();
+  const QScreen* screen =
+    parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
+  resize(std::max(minimumWidth(), std::min(width, most)), std::max(minimumHeight(), sizeHint().height()));
 }
 
 void CVyDlgResaveAllSheets::fillTable(const CVyResaveStatusList& list)

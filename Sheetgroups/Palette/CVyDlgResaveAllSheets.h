@@ -41,6 +41,7 @@ public slots:
 private:
   void createUi();
   void fillTable(const CVyResaveStatusList& list);
+  void fitToColumns();
 
   QTableWidget* m_table = nullptr;
   QLabel* m_savedIn = nullptr;

@@ -1,3 +1,4 @@
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
 
 #include <functional>
@@ -566,7 +567,8 @@ void CVyPaletteViewTabs::rmbMVPlaceOnSheet()
 {
   CVyUIModelViewTabItem* item = m_pCurrentModelViewItem;
   m_pCurrentModelViewItem = nullptr;
-  if (!item || (item->itemType() != Drawing && item->itemType() != ModelView))
+  if (!item || (item->itemType() != Drawing && item->itemType() != ModelView) ||
+      SheetSetChangeGuard::refused(m_palette->getCurrentSmDb().get(), mainWidget()))
     return;
   CVyDWLFileWriteLocker locker(m_palette->getCurrentSmDb().get());
   CVyModelViewTabModel* model = currentModelViews();

@@ -1,3 +1,4 @@
+#include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanel.h"
 #include "Sheetgroups/Palette/CVySheetGroupPalettePanelUi.h"
 
@@ -1123,7 +1124,7 @@ void CVySheetGroupPalettePanel::setLocation(const QString& folder)
   if (!m_current)
     return;
   dst::OdSmSheetSetPtr sheetSet = m_current->getSheetSet();
-  if (sheetSet.isNull())
+  if (sheetSet.isNull() || SheetSetChangeGuard::refused(m_current, mainWidget()))
     return;
   CVyDWLFileWriteLocker locker(m_current);
   dst::OdSmFileReferencePtr location = dst::OdSmFileReference::createObject();

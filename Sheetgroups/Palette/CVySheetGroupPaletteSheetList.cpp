@@ -528,8 +528,13 @@ void CVySheetGroupPalettePanel::openSheet(bool readOnly)
           layoutName = qs(layout->getLayoutName());
         // A sheet found by its layout's name now points at that layout's handle: kept.
         if (qs(reference->getAcDbHandle()) != handleBefore) {
-          CVyDWLFileWriteLocker locker(m_current);
-          locker.acceptChanges();
+          // Under another's lock the reference keeps the handle the file has.
+          if (!CVyDWLFileWriteLocker::heldElsewhereReason(m_current).isEmpty()) {
+            reference->setAcDbHandle(od(handleBefore));
+          } else {
+            CVyDWLFileWriteLocker locker(m_current);
+            locker.acceptChanges();
+          }
         }
         loaded = OdDbDatabasePtr();
         if (CVyDocument* document = documentForSheet(found, file, readOnly)) {
@@ -976,7 +981,7 @@ void CVySheetGroupPalettePanel::importLayoutToCurrentSheetSet(const QList<QStrin
     return;
   if (!m_pressed && model->getRootNode()->childrenCount() > 0)
     m_pressed = model->getRootNode()->childAt(0);
-  if (layouts.isEmpty() || !m_pressed) {
+  if (layouts.isEmpty() || !m_pressed || SheetSetChangeGuard::refused(m_current, mainWindow())) {
     m_pressed = nullptr;
     return;
   }

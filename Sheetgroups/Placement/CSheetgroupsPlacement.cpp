@@ -22,6 +22,7 @@
 #include "EdUserIO.h"
 #include "Ge/GeExtents3d.h"
 #include "OdError.h"
+#include "Sheetgroups/Core/CVySheetGroupFileWatcher.h"
 #include "Sheetgroups/Core/CVySheetViewsRefresh.h"
 #include "Sheetgroups/include/csheetgroupshelper.h"
 #include "cvyaccessors.h"
@@ -243,6 +244,11 @@ int CSheetgroupsPlacement::commandMVPlaceOnSheetImpl(CVyCommandContext* context,
     const QString current = sheetSets().currentPath();
     if (!current.isEmpty())
       sheetSet = CSheetgroupsHelper::openOdSmDatabase(CVyString(current));
+  }
+  // Under another's lock nothing is placed: the sheet set could not keep the view it gets.
+  if (const QString held = CVyDWLFileWriteLocker::heldElsewhereReason(sheetSet.get()); !held.isEmpty()) {
+    warn(held);
+    return kError;
   }
   if (!sheetSet.isNull() &&
       CSheetgroupsHelper::CheckDwgAvailableInSheetSetDbs(CVyString(sheetFile), {sheetSet}) == -1 &&

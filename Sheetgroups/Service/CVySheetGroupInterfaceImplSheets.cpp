@@ -19,10 +19,21 @@
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvymessages.h"
 #include "cvysystemservices.h"
 
 namespace
 {
+// A change under another's lock is refused before it is made, with the holder named.
+bool refusedUnderAnothersLock(const dst::OdSmDatabase* db)
+{
+  const QString reason = CVyDWLFileWriteLocker::heldElsewhereReason(db);
+  if (reason.isEmpty())
+    return false;
+  CVyMessages::Warning(reason);
+  return true;
+}
+
 QString qs(const OdString& s) { return QString::fromStdWString(s.c_str()); }
 OdString od(const QString& s) { return OdString(s.toStdWString().c_str()); }
 
@@ -185,7 +196,7 @@ void CVySheetGroupInterfaceImpl::CreateCalloutBlock(OdDbHandle& first, OdDbHandl
 {
   CVyDocument* document = activeDocument();
   dst::OdSmDatabasePtr db = OpenSheetSet(sheetSetPath);
-  if (!document || db.isNull())
+  if (!document || db.isNull() || refusedUnderAnothersLock(db.get()))
     return;
   CVyDWLFileWriteLocker locker(db.get());
   CVySheetGroupController::Get()->SetEnablePalette(false);
@@ -208,7 +219,7 @@ void CVySheetGroupInterfaceImpl::PlaceCalloutSymbol(const CVyString& blockName, 
 {
   CVyDocument* document = activeDocument();
   dst::OdSmDatabasePtr db = OpenSheetSet(sheetSetPath);
-  if (!document || db.isNull())
+  if (!document || db.isNull() || refusedUnderAnothersLock(db.get()))
     return;
   CVyDWLFileWriteLocker locker(db.get());
   CVySheetGroupController::Get()->SetEnablePalette(false);
@@ -226,7 +237,8 @@ void CVySheetGroupInterfaceImpl::PlaceCalloutSymbol(const CVyString& blockName, 
 void CVySheetGroupInterfaceImpl::calculateLabelBlockAttributes(const dst::OdSmDatabasePtr& db, int& number,
                                                                const CVyString&, const OdString& viewHandle)
 {
-  if (db.isNull())
+  // A label's number is not changed where it could not be kept.
+  if (db.isNull() || !CVyDWLFileWriteLocker::heldElsewhereReason(db.get()).isEmpty())
     return;
   CVyDWLFileWriteLocker locker(db.get());
   auto objects = db->enumerate();
@@ -356,6 +368,8 @@ QList<QStringList> CVySheetGroupInterfaceImpl::ImportLayoutDialog(bool import, c
     current = CSheetgroupsHelper::openOdSmDatabase(CVyString(p->getCurrentSheetSetPath()));
   if (import && current.isNull())
     return layouts;
+  if (import && refusedUnderAnothersLock(current.get()))
+    return layouts;
   CVyDWLFileWriteLocker locker(current.get());
   const QStringList paths = drawingPath.isEmpty() ? QStringList() : QStringList{drawingPath.toQString()};
   bool prefix = false;
@@ -374,7 +388,7 @@ void CVySheetGroupInterfaceImpl::ImportSheets(const CVyString& sheetSetPath, con
 {
   // The import needs the sheet set open in the palette: nothing else is changed or locked.
   dst::OdSmDatabasePtr target = OpenSheetSet(sheetSetPath);
-  if (target.isNull() || target->getSheetSet().isNull())
+  if (target.isNull() || target->getSheetSet().isNull() || refusedUnderAnothersLock(target.get()))
     return;
   CVyDWLFileWriteLocker locker(target.get());
   const std::vector<dst::OdSmDatabasePtr> open = openSheetSets();

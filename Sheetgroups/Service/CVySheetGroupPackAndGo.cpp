@@ -1,6 +1,7 @@
 // Pack-and-go of a sheet set: a copy of the sheet set file whose references to files of the
-// package name their temporary copies. The file on disk and the sheet set open in the palette
-// are left as they are.
+// package name them by their names in the package, relative to the sheet set file, so that the
+// package finds its files wherever it is unpacked. The file on disk and the sheet set open in
+// the palette are left as they are.
 #include <QDir>
 #include <QFileInfo>
 
@@ -41,22 +42,39 @@ unsigned short saveFormat()
 
 using Triples = CVySheetGroupInterface::PnGTriples;
 
+// The name in the package as the packed sheet set names it: relative to the sheet set's own
+// folder in the package.
+QString packedReference(const QString& zipName, const QString& setFolder)
+{
+  const QString inPackage = QStringLiteral("/") + zipName;
+  return QDir::toNativeSeparators(QDir(QStringLiteral("/") + setFolder).relativeFilePath(inPackage));
+}
+
 // One reference: redirected to the temporary copy of its file when the package holds that file
 // (exact path); every file gets one triple however many references name it.
 void resolveFilePath(OdSmFileReference* reference, const QStringList& files, Triples& triples,
-                     const QDir& root, const QString& baseFolder)
+                     const QDir& root, const QString& baseFolder, const QString& setFolder)
 {
   if (!reference)
     return;
   QString path = qs(reference->resolveFileName());
   if (path.isEmpty())
     path = qs(reference->getFileName());
-  path = QDir::fromNativeSeparators(path);
-  if (path.isEmpty() || !files.contains(path, Qt::CaseSensitive))
+  // "../x.dxf" stored beside the set resolves to a path with ".." in it: compared cleaned.
+  path = path.isEmpty() ? path : QDir::cleanPath(QDir::fromNativeSeparators(path));
+  if (path.isEmpty())
     return;
+  if (!files.contains(path, Qt::CaseSensitive)) {
+    // Not in the package: the packed set still names where the file is, also where the set
+    // stored it relative to its own folder (which the package does not have).
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(qs(reference->getFileName()))) &&
+        QDir::isAbsolutePath(path))
+      reference->setFileName(od(QDir::toNativeSeparators(path)));
+    return;
+  }
   for (const auto& triple : triples)
     if (std::get<0>(triple) == path) {
-      reference->setFileName(od(QDir::toNativeSeparators(std::get<1>(triple))));
+      reference->setFileName(od(packedReference(std::get<2>(triple), setFolder)));
       return;
     }
   const QString zipName =
@@ -65,23 +83,23 @@ void resolveFilePath(OdSmFileReference* reference, const QStringList& files, Tri
   if (temporary.isEmpty())
     return; // no private folder: the reference keeps its file
   triples.insert(std::make_tuple(path, temporary, zipName));
-  reference->setFileName(od(QDir::toNativeSeparators(temporary)));
+  reference->setFileName(od(packedReference(zipName, setFolder)));
 }
 
 // A subset (the sheet set is one) with its creation template and its components depth first; a
 // sheet with its layout. The new sheet location and the model view locations stay.
 void resolveDrawingSheetPath(OdSmComponent* component, const QStringList& files, Triples& triples,
-                             const QDir& root, const QString& baseFolder)
+                             const QDir& root, const QString& baseFolder, const QString& setFolder)
 {
   if (!component)
     return;
   if (OdSmSubsetPtr subset = OdSmSubset::cast(component); !subset.isNull()) {
-    resolveFilePath(subset->getDefDwtLayout().get(), files, triples, root, baseFolder);
+    resolveFilePath(subset->getDefDwtLayout().get(), files, triples, root, baseFolder, setFolder);
     auto components = subset->getSheetEnumerator();
     while (OdSmComponentPtr child = components.next())
-      resolveDrawingSheetPath(child.get(), files, triples, root, baseFolder);
+      resolveDrawingSheetPath(child.get(), files, triples, root, baseFolder, setFolder);
   } else if (OdSmSheetPtr sheet = OdSmSheet::cast(component); !sheet.isNull()) {
-    resolveFilePath(sheet->getLayout().get(), files, triples, root, baseFolder);
+    resolveFilePath(sheet->getLayout().get(), files, triples, root, baseFolder, setFolder);
   }
 }
 } // namespace
@@ -115,16 +133,18 @@ CVySheetGroupInterfaceImpl::resolveSheetSetForPnG(const QString& sheetSetPath, c
     // Relative references resolve against the sheet set's own folder, so they are read before
     // the copy takes its temporary name.
     const QString baseFolder = QFileInfo(sheetSetPath).absolutePath();
+    const QString setFolder =
+      QFileInfo(zipName).path() == QLatin1String(".") ? QString() : QFileInfo(zipName).path();
     OdSmSheetSetPtr sheetSet = db->getSheetSet();
     if (!sheetSet.isNull()) {
-      resolveFilePath(sheetSet->getDefLabelBlk().get(), files, triples, root, baseFolder);
+      resolveFilePath(sheetSet->getDefLabelBlk().get(), files, triples, root, baseFolder, setFolder);
       if (OdSmCalloutBlocksPtr callouts = sheetSet->getCalloutBlocks(); !callouts.isNull()) {
         auto blocks = callouts->getEnumerator();
         while (OdSmDbBlockRecordReferencePtr block = blocks.next())
-          resolveFilePath(block.get(), files, triples, root, baseFolder);
+          resolveFilePath(block.get(), files, triples, root, baseFolder, setFolder);
       }
-      resolveFilePath(sheetSet->getAltPageSetups().get(), files, triples, root, baseFolder);
-      resolveDrawingSheetPath(sheetSet.get(), files, triples, root, baseFolder);
+      resolveFilePath(sheetSet->getAltPageSetups().get(), files, triples, root, baseFolder, setFolder);
+      resolveDrawingSheetPath(sheetSet.get(), files, triples, root, baseFolder, setFolder);
     }
   }
   db->setFileName(od(temporary));

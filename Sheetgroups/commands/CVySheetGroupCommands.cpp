@@ -177,8 +177,11 @@ int CVyCommandOpenSheetGroup::Execute(OdEdCommandContext* context)
   };
   if (!QFileInfo(path).isFile())
     tell("Cannot find the sheet set file \"%1\".", path);
-  else if (p->openSheetGroupFromFile(path) == 0)
+  else if (p->openSheetGroupFromFile(path) == 0) {
     tell("The sheet set file \"%1\" could not be opened.", path);
+    if (const QString why = CSheetgroupsHelper::lastOpenError(); !why.isEmpty())
+      context->userIO()->putString(OdString((why + QStringLiteral(".")).toStdWString().c_str()));
+  }
   return RTNORM;
 }
 

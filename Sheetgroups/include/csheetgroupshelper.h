@@ -57,6 +57,8 @@ public:
   static dst::OdSmSheetSetMgrPtr getSheetSetMgr();
   // The database of an existing sheet set file, or null (retried while opening throws).
   static dst::OdSmDatabasePtr openOdSmDatabase(const CVyString& path);
+  // Why the last openOdSmDatabase that found a file could not open it; empty after one that did.
+  static QString lastOpenError();
   // False after every attempt failed.
   static bool saveSmDb(dst::OdSmDatabase* db);
   // The first database of the list holding a sheet of that drawing's layout.

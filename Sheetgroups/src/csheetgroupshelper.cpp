@@ -147,6 +147,17 @@ OdSmSheetSetMgrPtr CSheetgroupsHelper::getSheetSetMgr()
   return manager;
 }
 
+namespace
+{
+QString& openError()
+{
+  static QString s_why;
+  return s_why;
+}
+} // namespace
+
+QString CSheetgroupsHelper::lastOpenError() { return openError(); }
+
 OdSmDatabasePtr CSheetgroupsHelper::openOdSmDatabase(const CVyString& path)
 {
   if (!QFileInfo(path.toQString()).isFile())
@@ -154,8 +165,11 @@ OdSmDatabasePtr CSheetgroupsHelper::openOdSmDatabase(const CVyString& path)
   const RetryPolicy policy = retryPolicy();
   for (int attempt = 0; attempt < policy.attempts; ++attempt) {
     try {
-      return getSheetSetMgr()->openDatabase(od(path.toQString()), false, false);
-    } catch (const OdError&) {
+      OdSmDatabasePtr db = getSheetSetMgr()->openDatabase(od(path.toQString()), false, false);
+      openError().clear();
+      return db;
+    } catch (const OdError& error) {
+      openError() = qs(error.description());
       pauseAfterFailure(policy);
     }
   }

@@ -218,7 +218,7 @@ TEST_F(PublishTest, TheListIsANewPrivateFileAndNeverInTheWorkingFolder)
   QFile::remove(c);
 }
 
-TEST_F(PublishTest, PackAndGoRedirectsTheCopyToTheTemporaryDrawingsOnly)
+TEST_F(PublishTest, PackAndGoRedirectsTheCopyToThePackagedDrawingsOnly)
 {
   QDir(m_dir.path()).mkpath("job");
   const QString dwg = path("job/Plans.dxf");
@@ -263,7 +263,8 @@ TEST_F(PublishTest, PackAndGoRedirectsTheCopyToTheTemporaryDrawingsOnly)
   auto components = packed->getSheetSet()->getSheetEnumerator();
   while (OdSmComponentPtr c = components.next())
     layouts << qs(OdSmSheet::cast(c)->getLayout()->getFileName());
-  EXPECT_EQ(layouts, (QStringList{temporary, temporary, other})) << layouts.join('\n').toStdString();
+  // The package's drawings by their names in it, relative to the set; the other keeps its path.
+  EXPECT_EQ(layouts, (QStringList{"Plans.dxf", "Plans.dxf", other})) << layouts.join('\n').toStdString();
 
   // A subset's creation template in the package is redirected, its new sheet location never; a
   // label block whose file is gone is matched by its stored name.
@@ -289,15 +290,14 @@ TEST_F(PublishTest, PackAndGoRedirectsTheCopyToTheTemporaryDrawingsOnly)
   OdSmSheetSetMgrPtr again = OdSmSheetSetMgr::createObject();
   OdSmDatabasePtr copied = again->openDatabase(od(copy));
   ASSERT_FALSE(copied.isNull());
-  EXPECT_TRUE(
-    qs(copied->getSheetSet()->getDefLabelBlk()->getFileName()).startsWith(m_runtime + "/PackAndGo/"));
+  EXPECT_EQ(qs(copied->getSheetSet()->getDefLabelBlk()->getFileName()), "Blocks.dxf");
   OdSmSubsetPtr floors;
   auto children = copied->getSheetSet()->getSheetEnumerator();
   while (OdSmComponentPtr c = children.next())
     if (OdSmSubsetPtr s = OdSmSubset::cast(c); !s.isNull())
       floors = s;
   ASSERT_FALSE(floors.isNull());
-  EXPECT_TRUE(qs(floors->getDefDwtLayout()->getFileName()).startsWith(m_runtime + "/PackAndGo/"));
+  EXPECT_EQ(qs(floors->getDefDwtLayout()->getFileName()), "Template.dxf");
   EXPECT_EQ(QDir::cleanPath(qs(floors->getNewSheetLocation()->getFileName())), path("job"));
 
   // A file that does not open gives nothing and writes nothing.

@@ -2,8 +2,9 @@
 // starts them, load "Sheetgroups" from the start table and publish the sheet set service, which
 // the pack-and-go command reaches through GetVySheetSetInterface. A sheet set (made through the
 // sheet set module) whose two sheets lie in one drawing of the package gives two triples, the
-// sheet set and the drawing; the copy in the pack-and-go temporary folder names the drawing's
-// temporary copy while the sheet set file itself is unchanged. With the profile's pack-and-go
+// sheet set and the drawing; the copy in the pack-and-go temporary folder names the drawing by
+// its name in the package, relative to the set (so the package finds it wherever it is
+// unpacked), while the sheet set file itself is unchanged. With the profile's pack-and-go
 // file path option 2 only the sheet set's triple comes back and the copy keeps every reference.
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ TEST_F(SheetgroupsPackAndGoTest, TheServiceCopiesTheSheetSetWithItsDrawingRedire
   ASSERT_FALSE(temporary.isEmpty()) << "the drawing's triple";
   EXPECT_TRUE(copy.startsWith(CVySheetGroupInterface::GetTempLocationForPnG() + '/')) << copy.toStdString();
   EXPECT_NE(QFileInfo(copy).absolutePath(), QFileInfo(dst).absolutePath());
-  EXPECT_EQ(layoutFilesOf(copy), (QStringList{temporary, temporary}));
+  EXPECT_EQ(layoutFilesOf(copy), (QStringList{"sheets.dxf", "sheets.dxf"}));
   EXPECT_EQ(contents(dst), before) << "the sheet set file is unchanged";
   EXPECT_EQ(layoutFilesOf(dst), (QStringList{drawing, drawing}));
 

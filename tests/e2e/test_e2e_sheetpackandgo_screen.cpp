@@ -70,7 +70,7 @@ TEST_F(SheetPackAndGoScreenTest, TheSetItsTemplateDrawingsAndTheirReferencesInOn
     << out.toStdString() << QString::fromUtf8(list.readAllStandardError()).toStdString();
   const QString report = out.section("---", 1);
   EXPECT_TRUE(report.contains("Files that could not be read and are not in the package:\n  " +
-                              QDir::toNativeSeparators(file("Y.dxf")) + "\n"))
+                              QDir::toNativeSeparators(file("Y.dxf")) + " (not found)\n"))
     << report.toStdString();
   EXPECT_FALSE(report.contains("nowhere")) << "a font this machine lacks is substituted, not missed";
   EXPECT_FALSE(QFileInfo::exists(file("Set.dbl"))) << "the set's lock is given back";

@@ -240,6 +240,11 @@ public:
                                       const QString& baseFolder);
   static QString GetTempDrawingFileNameForPnG(const QString& filePath, const QString& zipName,
                                               unsigned short saveFormat);
+  // The names a pack-and-go command has given its package's files (folders kept, outside files
+  // under a folder per source folder, no two alike): while they are set, GetZipFileNameForPnG
+  // answers them for those files whatever the option. Main thread only.
+  static void SetPackageNamesForPnG(const std::map<QString, QString>& names);
+  static void ClearPackageNamesForPnG();
 
 protected:
   CVySheetGroupInterface();

@@ -1,6 +1,7 @@
 // The ".dst" file: one JSON document, the sheet set's tree with every object's class name and
 // handle. A file is outside input: anything that does not read as such a tree is refused whole
 // with a reason, and nothing of it is kept.
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -442,10 +443,21 @@ void OdSmDatabase::fromBytes(const std::string& bytes)
   QJsonParseError error;
   const QJsonDocument doc =
     QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())), &error);
-  if (doc.isNull())
-    refuse(error.errorString());
+  if (doc.isNull()) {
+    // What is not even begun as a sheet set is not one; a sheet set that breaks off is damaged,
+    // said with the line where it does.
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || bytes[first] != '{')
+      refuse(QStringLiteral("it holds no sheet set"));
+    const std::size_t at =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(0, error.offset)), bytes.size());
+    const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    throw OdError(
+      od(QStringLiteral("The sheet set file is damaged at line %1: %2").arg(line).arg(error.errorString())),
+      eBadDwgFile);
+  }
   if (!doc.isObject())
-    refuse(QStringLiteral("no sheet set"));
+    refuse(QStringLiteral("it holds no sheet set"));
   const QJsonObject root = doc.object();
   if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormat))
     refuse(QStringLiteral("unknown format"));
@@ -494,7 +506,10 @@ std::string readSheetSetFile(const OdString& path)
   if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
     throw OdError(OdString(L"Cannot open the sheet set file ") + path, eCantOpenFile);
   if (file.size() > kMaxFileSize)
-    refuse(QStringLiteral("too large"));
+    throw OdError(od(QStringLiteral("The sheet set file is too large: %1 bytes, at most %2 are read")
+                       .arg(file.size())
+                       .arg(kMaxFileSize)),
+                  eBadDwgFile);
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw OdError(OdString(L"Cannot read the sheet set file ") + path, eFileInternalErr);

@@ -32,6 +32,8 @@ namespace
 std::atomic<CVySheetGroupInterface*> g_instance{nullptr};
 CVySheetGroupInterface::StartupSwitches g_switches;
 std::atomic<bool> g_publishRunning{false};
+// The package names of the pack-and-go command running now.
+std::map<QString, QString> g_packageNames;
 
 // The text between the quotes of name("...") at the start of the rest; empty when it is not there.
 bool takeCall(std::wstring& rest, const wchar_t* name, std::wstring& argument)
@@ -220,10 +222,19 @@ QString CVySheetGroupInterface::GetTempLocationForPnG()
   return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/PackAndGo");
 }
 
+void CVySheetGroupInterface::SetPackageNamesForPnG(const std::map<QString, QString>& names)
+{
+  g_packageNames = names;
+}
+
+void CVySheetGroupInterface::ClearPackageNamesForPnG() { g_packageNames.clear(); }
+
 QString CVySheetGroupInterface::GetZipFileNameForPnG(const QString& filePath, unsigned short filePathOption,
                                                      const QDir& root, const QString& baseFolder)
 {
   const QString path = QDir::cleanPath(QDir::fromNativeSeparators(filePath));
+  if (const auto named = g_packageNames.find(path); named != g_packageNames.end())
+    return named->second;
   const QString fileName = QFileInfo(path).fileName();
   if (filePathOption == 0)
     return fileName;
