@@ -26,6 +26,7 @@
 #include "DbSpline.h"
 #include "DbTrace.h"
 #include "DbXline.h"
+#include "../dxf/DxfOcs.h"
 #include "Ge/GeKnotVector.h"
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiWorldDraw.h"
@@ -700,12 +701,12 @@ OdDbSolid::OdDbSolid()
 OdGePoint3d OdDbSolid::getPointAt(int index) const
 {
   checkIndex(index, 4);
-  return groupPoint(10 + index, "AcDbTrace");
+  return oddxf::planeToWorld(normal(), groupPoint(10 + index, "AcDbTrace"));
 }
 void OdDbSolid::setPointAt(int index, const OdGePoint3d& point)
 {
   checkIndex(index, 4);
-  setGroupPoint(10 + index, point, "AcDbTrace");
+  setGroupPoint(10 + index, oddxf::worldToPlane(normal(), point), "AcDbTrace");
 }
 double OdDbSolid::thickness() const { return groupDouble(39, 0.0, "AcDbTrace"); }
 OdGeVector3d OdDbSolid::normal() const { return unit(groupVector(210, kZ, "AcDbTrace"), kZ); }
@@ -721,8 +722,13 @@ OdDbShape::OdDbShape()
                  {40, "1.0", {}},
                  {2, "", {}}});
 }
-OdGePoint3d OdDbShape::position() const { return groupPoint(10, "AcDbShape"); }
-void OdDbShape::setPosition(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbShape"); }
+// The file's point lies in the shape's plane; callers are given and give the world's.
+OdGeVector3d OdDbShape::normal() const { return unit(groupVector(210, kZ, "AcDbShape"), kZ); }
+OdGePoint3d OdDbShape::position() const { return oddxf::planeToWorld(normal(), groupPoint(10, "AcDbShape")); }
+void OdDbShape::setPosition(const OdGePoint3d& point)
+{
+  setGroupPoint(10, oddxf::worldToPlane(normal(), point), "AcDbShape");
+}
 double OdDbShape::size() const { return groupDouble(40, 1.0, "AcDbShape"); }
 void OdDbShape::setSize(double size) { setGroupDouble(40, size, "AcDbShape"); }
 OdString OdDbShape::name() const { return groupString(2, "AcDbShape"); }
@@ -1026,11 +1032,20 @@ void OdDbDimension::setDimensionText(const OdString& text)
 {
   setGroupText(1, text.toUtf8(), "AcDbDimension");
 }
-OdGePoint3d OdDbDimension::textPosition() const { return groupPoint(11, "AcDbDimension"); }
+// The text's middle (11) and the clones' insertion point (12, 16) lie in the dimension's plane;
+// the others are world points.
+OdGePoint3d OdDbDimension::textPosition() const
+{
+  return oddxf::planeToWorld(normal(), groupPoint(11, "AcDbDimension"));
+}
 OdGePoint3d OdDbDimension::dimLinePoint() const { return groupPoint(10, "AcDbDimension"); }
 double OdDbDimension::measurement() const { return groupDouble(42, -1.0, "AcDbDimension"); }
 OdGeVector3d OdDbDimension::normal() const { return unit(groupVector(210, kZ, "AcDbDimension"), kZ); }
-OdGePoint3d OdDbDimension::definingPoint(int code) const { return groupPoint(code); }
+OdGePoint3d OdDbDimension::definingPoint(int code) const
+{
+  const OdGePoint3d p = groupPoint(code);
+  return code == 11 || code == 12 || code == 16 ? oddxf::planeToWorld(normal(), p) : p;
+}
 void OdDbDimension::setNormal(const OdGeVector3d& n)
 {
   const OdGeVector3d u = unit(n, kZ);
