@@ -2774,8 +2774,9 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
     // and alignment; only the vertical alignment (74) lives there.
     if (tagSeen && keepAttributePart(this, pFiler, code))
       return;
-    alignmentRead = alignmentRead || (!tagSeen && code == 11);
-    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
+    // The alignment point and the normal may follow the tag where the groups come in R12's order.
+    alignmentRead = alignmentRead || code == 11;
+    if ((!tagSeen || code == 74 || code == 11 || code == 210) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2: {
@@ -2836,8 +2837,9 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
     // and alignment; only the vertical alignment (74) lives there.
     if (tagSeen && keepAttributePart(this, pFiler, code))
       return;
-    alignmentRead = alignmentRead || (!tagSeen && code == 11);
-    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
+    // The alignment point and the normal may follow the tag where the groups come in R12's order.
+    alignmentRead = alignmentRead || code == 11;
+    if ((!tagSeen || code == 74 || code == 11 || code == 210) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2:
