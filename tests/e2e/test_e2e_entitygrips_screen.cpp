@@ -21,7 +21,8 @@ namespace noru::test
 namespace
 {
 // A yellow circle about (10,5) of radius 5, a cyan polyline (0,-10) (8,-10) (8,-4), a red square
-// block "B" referenced at (20,-10) with a green attribute at (25,-9), inside a magenta frame (-10,-15)..(30,25) that places them.
+// block "B" referenced at (20,-10) with a green attribute at (25,-9), an orange solid hatch of the
+// square (-8,12)..(-2,18), inside a magenta frame (-10,-15)..(30,25) that places them.
 const char* const kDrawing = R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
@@ -35,6 +36,8 @@ ref = msp.add_blockref('B', (20, -10))
 ref.add_attrib('TAG', 'A', (25, -9), dxfattribs={'height': 1, 'color': 3})
 for a, c in (((-10, -15), (30, -15)), ((30, -15), (30, 25)), ((30, 25), (-10, 25)), ((-10, 25), (-10, -15))):
     msp.add_line(a, c, dxfattribs={'color': 6})
+hatch = msp.add_hatch(color=30)
+hatch.paths.add_polyline_path([(-8, 12), (-2, 12), (-2, 18), (-8, 18)], is_closed=True)
 doc.saveas(sys.argv[1])
 print('made')
 )";
@@ -205,5 +208,31 @@ for e in doc.modelspace().query('INSERT'):
   }
 }
 
+TEST_F(EntityGripsScreenTest, AHatchShowsItsCornersAndADraggedCornerIsSaved)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  const std::vector<QPoint> grips = {at(-8, 12), at(-2, 12), at(-2, 18), at(-8, 18)};
+  const QPoint corner = at(-2, 18);
+  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-hatch-selected"), at(-5, 15), grips, corner,
+                                              corner + QPoint(30, -20), R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('HATCH'):
+    print(' '.join('%.4f %.4f' % (v[0], v[1]) for v in e.paths[0].vertices))
+)");
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
+  const QStringList v = lines[0].split(QLatin1Char(' '));
+  ASSERT_EQ(v.size(), 8) << lines[0].toStdString();
+  EXPECT_NEAR(v[0].toDouble(), -8.0, 1e-6) << "the other corners stay";
+  EXPECT_NEAR(v[1].toDouble(), 12.0, 1e-6);
+  EXPECT_NEAR(v[2].toDouble(), -2.0, 1e-6);
+  EXPECT_NEAR(v[3].toDouble(), 12.0, 1e-6);
+  EXPECT_NEAR(v[4].toDouble(), -2.0 + 30 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[5].toDouble(), 18.0 + 20 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[6].toDouble(), -8.0, 1e-6);
+  EXPECT_NEAR(v[7].toDouble(), 18.0, 1e-6);
+}
 } // namespace
 } // namespace noru::test

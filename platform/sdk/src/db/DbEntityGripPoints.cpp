@@ -399,11 +399,20 @@ template <class Entity> OdResult wholeMove(Entity* e, const std::set<int>&, cons
 {
   return moveWhole(e, offset);
 }
+// ---- hatch: the corners of its boundary; each drag moves the corners held -------------------
 void hatchPoints(const OdDbHatch* h, OdGePoint3dArray& p)
 {
-  OdGeExtents3d extents;
-  if (h->getGeomExtents(extents) == eOk && extents.isValidExtents())
-    p.push_back(extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0);
+  for (const OdGePoint3d& v : h->boundaryVertices())
+    p.push_back(v);
+}
+OdResult hatchMove(OdDbHatch* h, const std::set<int>& which, const OdGeVector3d& offset)
+{
+  try {
+    h->moveBoundaryVertices(std::vector<int>(which.begin(), which.end()), offset);
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return eOk;
 }
 
 // ---- dimension: the definition points it has, then the text ------------------------------------
@@ -602,7 +611,7 @@ struct EntityGripsRegistration
       bind<OdDbText>(textPoints, textMove);
       bind<OdDbMText>(mtextPoints, mtextMove);
       bind<OdDbPoint>(pointPoints, wholeMove<OdDbPoint>);
-      bind<OdDbHatch>(hatchPoints, wholeMove<OdDbHatch>);
+      bind<OdDbHatch>(hatchPoints, hatchMove);
       bind<OdDbDimension>(dimensionPoints, dimensionMove);
       bind<OdDbRasterImage>(imageCorners, imageMove);
       bind<OdDbViewport>(viewportCorners, viewportMove);
