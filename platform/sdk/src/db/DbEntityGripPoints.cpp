@@ -322,14 +322,28 @@ OdResult oldPolylineMove(OdDbOldPolylineBase* pl, const std::set<int>& which, co
   return eOk;
 }
 
-// ---- spline: the control points ----------------------------------------------------------------
+// ---- spline: the fit points of one given by them (a drag fits it again), else the control points
 void splinePoints(const OdDbSpline* s, OdGePoint3dArray& p)
 {
-  for (const OdGePoint3d& c : s->controlPoints())
+  for (const OdGePoint3d& c : s->type() == OdDbSpline::kFitPoints ? s->fitPoints() : s->controlPoints())
     p.push_back(c);
 }
 OdResult splineMove(OdDbSpline* s, const std::set<int>& which, const OdGeVector3d& offset)
 {
+  if (s->type() == OdDbSpline::kFitPoints) {
+    std::vector<OdGePoint3d> fit = s->fitPoints();
+    for (int i : which)
+      if (i < 0 || static_cast<std::size_t>(i) >= fit.size())
+        return eInvalidIndex;
+    for (int i : which)
+      fit[static_cast<std::size_t>(i)] += offset;
+    try {
+      s->setFitPoints(fit);
+    } catch (const OdError&) {
+      return eInvalidInput;
+    }
+    return eOk;
+  }
   int degree = 0;
   bool rational = false, closed = false, periodic = false;
   OdGePoint3dArray points;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "DbBlockTableRecord.h"
@@ -376,6 +377,78 @@ int cubicBasis(const std::vector<double>& knots, int count, double u, double bas
   return span - 3;
 }
 } // namespace
+
+void OdDbSpline::setFitPoints(const std::vector<OdGePoint3d>& points)
+{
+  const std::vector<int> at = findGroups(11, "AcDbSpline");
+  if (points.size() != at.size())
+    throw OdError(eInvalidInput);
+  for (const OdGePoint3d& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      throw OdError(eInvalidInput);
+  OdDbKeptGroups g = keptGroups().list();
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    std::size_t k = static_cast<std::size_t>(at[i]);
+    g[k].value = oddbFormatReal(points[i].x);
+    if (k + 1 < g.size() && g[k + 1].code == 21)
+      g[++k].value = oddbFormatReal(points[i].y);
+    if (k + 1 < g.size() && g[k + 1].code == 31)
+      g[k + 1].value = oddbFormatReal(points[i].z);
+  }
+  setKeptGroups(g);
+  if (numControlPoints() == 0)
+    return; // drawn from its fit points alone
+  // The control data from the fit, in place of the old: knots and points before the fit points.
+  OdGeNurbCurve3d fit;
+  if (!getFitCurve(fit))
+    return;
+  int degree = 0;
+  bool rational = false, periodic = false;
+  OdGeKnotVector knots;
+  OdGePoint3dArray control;
+  OdGeDoubleArray weights;
+  fit.getDefinitionData(degree, rational, periodic, knots, control, weights);
+  OdDbKeptGroups out;
+  bool placed = false;
+  auto place = [&] {
+    for (int i = 0; i < knots.length(); ++i)
+      out.push_back({40, oddbFormatReal(knots[i]), {}});
+    for (const OdGePoint3d& p : control) {
+      out.push_back({10, oddbFormatReal(p.x), {}});
+      out.push_back({20, oddbFormatReal(p.y), {}});
+      out.push_back({30, oddbFormatReal(p.z), {}});
+    }
+    placed = true;
+  };
+  for (const OdDbKeptGroup& group : g) {
+    switch (group.code) {
+    case 10: case 20: case 30: case 40: case 41:
+      continue;
+    case 70:
+      out.push_back({70, std::to_string(std::atoi(group.value.c_str()) & ~4), {}});
+      continue;
+    case 71:
+      out.push_back({71, std::to_string(degree), {}});
+      continue;
+    case 72:
+      out.push_back({72, std::to_string(knots.length()), {}});
+      continue;
+    case 73:
+      out.push_back({73, std::to_string(control.size()), {}});
+      continue;
+    case 11:
+      if (!placed)
+        place();
+      break;
+    default:
+      break;
+    }
+    out.push_back(group);
+  }
+  if (!placed)
+    place();
+  setKeptGroups(std::move(out));
+}
 
 bool OdDbSpline::getFitCurve(OdGeNurbCurve3d& curve) const
 {
