@@ -35,9 +35,9 @@ protected:
 // The space's outline runs (6000,10000) (10000,10000) (10000,13000) (6000,13000).
 TEST_F(AecSpacesRun, TheSpaceAndTheZoneArePickedByTheirOutlines)
 {
-  const QString out = runOnExample(
-    "(defun n (f) (if (setq s (ssget \"C\" '(5990 11000) '(6010 11100) f)) (sslength s) 0))\n"
-    "(prin1 (list \"PICKED\" (n '((0 . \"AEC_SPACE\"))) (n '((0 . \"AEC_ZONE\")))))\n");
+  const QString out =
+    runOnExample("(defun n (f) (if (setq s (ssget \"C\" '(5990 11000) '(6010 11100) f)) (sslength s) 0))\n"
+                 "(prin1 (list \"PICKED\" (n '((0 . \"AEC_SPACE\"))) (n '((0 . \"AEC_ZONE\")))))\n");
   EXPECT_TRUE(out.contains(QStringLiteral("(\"PICKED\" 1 1)"))) << out.toStdString();
 }
 

@@ -224,8 +224,8 @@ TEST_F(EntityGripsScreenTest, AHatchShowsItsCornersAndADraggedCornerIsSaved)
   ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
   const std::vector<QPoint> grips = {at(-8, 12), at(-2, 12), at(-2, 18), at(-8, 18)};
   const QPoint corner = at(-2, 18);
-  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-hatch-selected"), at(-5, 15), grips, corner,
-                                              corner + QPoint(30, -20), R"(
+  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-hatch-selected"), at(-5, 15), grips,
+                                              corner, corner + QPoint(30, -20), R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace().query('HATCH'):
@@ -252,8 +252,8 @@ TEST_F(EntityGripsScreenTest, ASplinesFitPointGripsMoveTheFitPointTheCurvePasses
   const QPoint middle = at(18, 20);
   // A window round the curve alone selects it.
   const QPoint corner = at(23, 21);
-  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-spline-selected"), at(13, 13.5), grips, middle,
-                                              middle + QPoint(0, 25), R"(
+  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-spline-selected"), at(13, 13.5),
+                                              grips, middle, middle + QPoint(0, 25), R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace().query('SPLINE'):

@@ -74,8 +74,9 @@ TEST_F(HatchCopiesRunTest, APointInsideAnyCopyOfAGridOrANestedReferenceIsHatched
   write(QStringLiteral("run.scr"), script);
   RunOptions options;
   options.timeoutMs = 60000;
-  const RunResult result =
-    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), QStringLiteral("in.dxf")}, options);
+  const RunResult result = run(
+    {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), QStringLiteral("in.dxf")},
+    options);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   EXPECT_FALSE(result.out.contains(QStringLiteral("no closed boundary"))) << result.out.toStdString();

@@ -102,8 +102,9 @@ protected:
     write(QStringLiteral("run.scr"), script);
     RunOptions options;
     options.timeoutMs = 60000;
-    const RunResult result =
-      run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), QStringLiteral("in.dxf")}, options);
+    const RunResult result = run(
+      {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), QStringLiteral("in.dxf")},
+      options);
     EXPECT_FALSE(result.timedOut) << result.out.toStdString();
     EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
@@ -139,8 +140,8 @@ TEST_F(ObjectPlanesRunTest, MirroredCircleArcAndReferenceHaveEzdxfsExtentsAndExp
   const QStringList made = runEzdxf(kMirrored, {file(QStringLiteral("in.dxf"))});
   ASSERT_EQ(made.size(), 3) << made.join('\n').toStdString();
   const QList<double> box = numbersOf(made[0].mid(5));
-  const QString out =
-    runOn(QByteArray("_ZOOM\n_E\n") + kPrintExtents + "_EXPLODE\nALL\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  const QString out = runOn(QByteArray("_ZOOM\n_E\n") + kPrintExtents +
+                            "_EXPLODE\nALL\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
   const QList<double> ext = extentsOf(out);
   ASSERT_EQ(ext.size(), 6) << out.toStdString();
   EXPECT_NEAR(ext[0], box[0], 1e-6);
@@ -170,7 +171,8 @@ TEST_F(ObjectPlanesRunTest, ReferencesNestedInSixOrientationsHaveEzdxfsExtents)
   ASSERT_EQ(made.size(), 1) << made.join('\n').toStdString();
   const QList<double> box = numbersOf(made[0].mid(5));
   ASSERT_EQ(box.size(), 6);
-  const QString out = runOn(QByteArray("_ZOOM\n_E\n") + kPrintExtents + "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  const QString out =
+    runOn(QByteArray("_ZOOM\n_E\n") + kPrintExtents + "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
   const QList<double> ext = extentsOf(out);
   ASSERT_EQ(ext.size(), 6) << out.toStdString();
   for (int i = 0; i < 6; ++i)
@@ -209,11 +211,11 @@ TEST_F(ObjectPlanesRunTest, EntgetAndEntmodKeepTheCirclesPointInItsPlane)
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(runEzdxf(kMirrored, {file(QStringLiteral("in.dxf"))}).size(), 3);
-  const QString out = runOn(
-    "(setq c (ssname (ssget \"X\" '((0 . \"CIRCLE\"))) 0) l (entget c))\n"
-    "(prin1 (strcat \"PT \" (rtos (cadr (assoc 10 l)) 2 6) \" \" (rtos (caddr (assoc 10 l)) 2 6)))\n"
-    "(entmod (subst '(10 21.0 6.0 0.0) (assoc 10 l) l))\n"
-    "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  const QString out =
+    runOn("(setq c (ssname (ssget \"X\" '((0 . \"CIRCLE\"))) 0) l (entget c))\n"
+          "(prin1 (strcat \"PT \" (rtos (cadr (assoc 10 l)) 2 6) \" \" (rtos (caddr (assoc 10 l)) 2 6)))\n"
+          "(entmod (subst '(10 21.0 6.0 0.0) (assoc 10 l) l))\n"
+          "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
   EXPECT_TRUE(out.contains(QStringLiteral("\"PT 20.000000 5.000000\""))) << out.toStdString();
   const QStringList back = runEzdxf(kReadBack, {file(QStringLiteral("out.dxf"))});
   EXPECT_TRUE(back.contains(QStringLiteral("circle 21.000000 6.000000 world -21.000000 6.000000")))

@@ -87,7 +87,8 @@ protected:
     write(QStringLiteral("run.scr"), script);
     RunOptions options;
     options.timeoutMs = 60000;
-    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing}, options);
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), drawing},
+               options);
   }
 };
 
@@ -106,8 +107,8 @@ TEST_F(SnapKindsRunTest, EllipsesSplinesPolylineArcsAndTheirCrossingsAreSnappedT
   const QStringList lines = runEzdxf(kReadBack, {file(QStringLiteral("out.dxf"))});
   // The two lines of the drawing come first.
   constexpr int kOwn = 2;
-  ASSERT_EQ(lines.size(), kOwn + static_cast<int>(std::size(kSnaps))) << lines.join('\n').toStdString()
-                                                                       << result.out.toStdString();
+  ASSERT_EQ(lines.size(), kOwn + static_cast<int>(std::size(kSnaps)))
+    << lines.join('\n').toStdString() << result.out.toStdString();
   for (std::size_t i = 0; i < std::size(kSnaps); ++i) {
     const Snap& snap = kSnaps[i];
     const QStringList v = lines[kOwn + static_cast<int>(i)].split(' ');
@@ -161,8 +162,8 @@ print('made')
     const RunResult result =
       runScript(QByteArray("_LINE\n_END\n") + pick + "\n0,0\n\n_EXIT\nN\n", QStringLiteral("in.dxf"));
     ASSERT_FALSE(result.timedOut);
-    EXPECT_TRUE(result.out.contains(QStringLiteral("No End point found for specified point."))) << pick
-                                                                                              << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("No End point found for specified point.")))
+      << pick << result.out.toStdString();
   }
   // The shown line is: the run goes on to its end.
   const RunResult shown =

@@ -804,8 +804,9 @@ std::vector<OdGeMatrix3d> placementsOf(const OdDbBlockReference* reference, cons
     // The seed in the grid's own axes, from the middle of the first copy.
     const OdGeExtents3d box = oddbExtentsThroughExtension(block);
     const OdGePoint3d middle =
-      grid->blockTransform() *
-      (box.isValidExtents() ? box.minPoint() + (box.maxPoint() - box.minPoint()) / 2.0 : OdGePoint3d::kOrigin);
+      grid->blockTransform() * (box.isValidExtents()
+                                  ? box.minPoint() + (box.maxPoint() - box.minPoint()) / 2.0
+                                  : OdGePoint3d::kOrigin);
     OdGeMatrix3d fromPlane = toPlane;
     if (!fromPlane.isSingular())
       fromPlane.invert();

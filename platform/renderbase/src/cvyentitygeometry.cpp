@@ -179,7 +179,8 @@ OdGeVector3d tangentAt(const OdGeCurve3d& curve, double t)
 }
 
 // The nearest point of the curve to the pick, as seen from above.
-bool nearestOnCurve(const OdGeCurve3d& curve, const OdGePoint3d& pick, OdGePoint3d& result, double* param = nullptr)
+bool nearestOnCurve(const OdGeCurve3d& curve, const OdGePoint3d& pick, OdGePoint3d& result,
+                    double* param = nullptr)
 {
   std::vector<double> params;
   std::vector<OdGePoint3d> points;
@@ -236,7 +237,8 @@ std::vector<OdGePoint3d> freeCurveSnapPoints(const OdDbEntity* entity, int mode)
   OdGeInterval i;
   curve->getInterval(i);
   const double t0 = i.lowerBound(), t1 = i.upperBound();
-  const bool closed = curve->evalPoint(t0).distanceTo(curve->evalPoint(t1)) <= 1e-10 * (1.0 + curve->evalPoint(t0).asVector().length());
+  const bool closed = curve->evalPoint(t0).distanceTo(curve->evalPoint(t1)) <=
+                      1e-10 * (1.0 + curve->evalPoint(t0).asVector().length());
   const auto* ellipse = dynamic_cast<const OdGeEllipArc3d*>(curve.get());
   switch (mode) {
   case CVyOsnapPoint::kEnd:
@@ -491,8 +493,9 @@ std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
         // An arc segment: the middle of its sweep, and its centre.
         OdGeCircArc3d arc;
         pline->getArcSegAt(i, arc);
-        points.push_back(mode == CVyOsnapPoint::kCenter ? arc.center()
-                                                        : arc.evalPoint((arc.startAng() + arc.endAng()) / 2.0));
+        points.push_back(mode == CVyOsnapPoint::kCenter
+                           ? arc.center()
+                           : arc.evalPoint((arc.startAng() + arc.endAng()) / 2.0));
       }
     }
   } else if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
@@ -602,8 +605,8 @@ std::vector<OdGePoint3d> sdkSnapPoints(const OdDbEntity* entity, OdDb::OsnapMode
 
 // The points of a curve square to, or touching the tangent from, a point: by the SDK, or for an
 // ellipse or spline where the curve's own direction makes them so.
-std::vector<OdGePoint3d> squareOrTangentPoints(const OdDbEntity* entity, bool tangent, const OdGePoint3d& pick,
-                                               const OdGePoint3d& from)
+std::vector<OdGePoint3d> squareOrTangentPoints(const OdDbEntity* entity, bool tangent,
+                                               const OdGePoint3d& pick, const OdGePoint3d& from)
 {
   if (!isFreeCurve(entity))
     return sdkSnapPoints(entity, tangent ? OdDb::kOsModeTan : OdDb::kOsModePerp, pick, from);
@@ -962,7 +965,8 @@ void crossingsOf(const OdGeCurve3d& a, const OdGeCurve3d& b, bool apparent, cons
     if (!near(sa[i], sa[i + 1]))
       continue;
     for (int j = 0; j < kCurveSamples; ++j) {
-      if (!near(sb[j], sb[j + 1]) || !segmentsIntersect(flat(sa[i]), flat(sa[i + 1]), flat(sb[j]), flat(sb[j + 1])))
+      if (!near(sb[j], sb[j + 1]) ||
+          !segmentsIntersect(flat(sa[i]), flat(sa[i + 1]), flat(sb[j]), flat(sb[j + 1])))
         continue;
       double s = 0.5 * (pa[i] + pa[i + 1]), t = 0.5 * (pb[j] + pb[j + 1]);
       bool converged = false;
@@ -990,7 +994,8 @@ void crossingsOf(const OdGeCurve3d& a, const OdGeCurve3d& b, bool apparent, cons
       const double size = 1.0 + p.asVector().length();
       if (flat(p).distanceTo(flat(q)) > 1e-8 * size || (!apparent && p.distanceTo(q) > 1e-8 * size))
         continue;
-      if (std::none_of(out.begin(), out.end(), [&](const OdGePoint3d& o) { return o.distanceTo(p) <= 1e-9 * size; }))
+      if (std::none_of(out.begin(), out.end(),
+                       [&](const OdGePoint3d& o) { return o.distanceTo(p) <= 1e-9 * size; }))
         out.push_back(p);
     }
   }

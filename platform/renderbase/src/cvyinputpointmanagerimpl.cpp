@@ -539,7 +539,8 @@ OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
   OdDbObjectId found;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (entity.isNull() || !dynamic_cast<const OdDbCurve*>(entity.get()) || !shownForSnap(entity.get(), layers))
+    if (entity.isNull() || !dynamic_cast<const OdDbCurve*>(entity.get()) ||
+        !shownForSnap(entity.get(), layers))
       continue;
     const double d = vyrender::curveDistance(entity.get(), pick);
     if (d <= best) {
@@ -567,7 +568,8 @@ OdDbObjectId CVyInputPointManagerImpl::snapSpace() const
   return db->getModelSpaceId();
 }
 
-bool CVyInputPointManagerImpl::shownForSnap(const OdDbEntity* entity, std::map<OdDbObjectId, bool>& layers) const
+bool CVyInputPointManagerImpl::shownForSnap(const OdDbEntity* entity,
+                                            std::map<OdDbObjectId, bool>& layers) const
 {
   if (entity->visibility() == OdDb::kInvisible)
     return false;
@@ -579,7 +581,8 @@ bool CVyInputPointManagerImpl::shownForSnap(const OdDbEntity* entity, std::map<O
   if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject()); !layer.isNull())
     shown = !layer->isOff() && !layer->isFrozen();
   if (shown && m_view && !m_view->IsPaperSpaceView() && !m_view->GetViewportId().isNull())
-    if (OdDbViewportPtr viewport = OdDbViewport::cast(m_view->GetViewportId().openObject()); !viewport.isNull())
+    if (OdDbViewportPtr viewport = OdDbViewport::cast(m_view->GetViewportId().openObject());
+        !viewport.isNull())
       shown = !viewport->isLayerFrozenInViewport(layerId);
   layers.emplace(layerId, shown);
   return shown;

@@ -134,8 +134,8 @@ public:
 private:
   struct BoundaryCorner
   {
-    int group;              // the corner's x group
-    std::vector<int> ends;  // the x groups of line-edge ends on it
+    int group;             // the corner's x group
+    std::vector<int> ends; // the x groups of line-edge ends on it
   };
   std::vector<BoundaryCorner> boundaryCorners() const;
   // The first group of loop index and the group after it (both -1 past the last loop).

@@ -422,7 +422,11 @@ void OdDbSpline::setFitPoints(const std::vector<OdGePoint3d>& points)
   };
   for (const OdDbKeptGroup& group : g) {
     switch (group.code) {
-    case 10: case 20: case 30: case 40: case 41:
+    case 10:
+    case 20:
+    case 30:
+    case 40:
+    case 41:
       continue;
     case 70:
       out.push_back({70, std::to_string(std::atoi(group.value.c_str()) & ~4), {}});

@@ -48,7 +48,8 @@ inline OdGePoint3d planePointIn(OdDbObject* obj, int code, const OdGeVector3d& n
 
 // The point in the plane of the normal that a filer is given for a world point: the digits read
 // with it while the entity is where they put it.
-inline OdGePoint3d planePointOut(const OdDbObject* obj, int code, const OdGeVector3d& n, const OdGePoint3d& world)
+inline OdGePoint3d planePointOut(const OdDbObject* obj, int code, const OdGeVector3d& n,
+                                 const OdGePoint3d& world)
 {
   if (isWorldPlane(n))
     return world;

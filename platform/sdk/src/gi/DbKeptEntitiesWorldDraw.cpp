@@ -1182,7 +1182,8 @@ bool OdDbShape::subWorldDraw(OdGiWorldDraw* draw) const
   if (!finite(at) || !std::isfinite(s) || s == 0.0 || !std::isfinite(rotation()))
     return true;
   const OdGeMatrix3d place = OdGeMatrix3d::translation(at.asVector()) * OdGeMatrix3d::planeToWorld(normal()) *
-                             OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(s);
+                             OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) *
+                             OdGeMatrix3d::scaling(s);
   // The shape of that name in the shape files the drawing's shape styles name, in table order.
   std::shared_ptr<const OdGiShapeFile> file;
   const OdGiShapeFile::Shape* shape = nullptr;

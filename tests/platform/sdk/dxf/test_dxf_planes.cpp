@@ -80,54 +80,84 @@ struct Row
 std::vector<Row> rows()
 {
   return {
-    {"CIRCLE", "A1", {20, 5, 1},
+    {"CIRCLE",
+     "A1",
+     {20, 5, 1},
      [](const OdGeVector3d& n) { return point(10, 20, 5, 1) + "40\n2\n" + normalGroups(n); },
      [](OdDbEntity* e) { return OdDbCircle::cast(e)->center(); }},
-    {"ARC", "A2", {30, 10, 2},
+    {"ARC",
+     "A2",
+     {30, 10, 2},
      [](const OdGeVector3d& n) { return point(10, 30, 10, 2) + "40\n3\n50\n0\n51\n90\n" + normalGroups(n); },
      [](OdDbEntity* e) { return OdDbArc::cast(e)->center(); }},
-    {"TEXT", "A3", {40, 20, 0.5},
+    {"TEXT",
+     "A3",
+     {40, 20, 0.5},
      [](const OdGeVector3d& n) { return point(10, 40, 20, 0.5) + "40\n2.5\n1\nHi\n" + normalGroups(n); },
      [](OdDbEntity* e) { return OdDbText::cast(e)->position(); }},
-    {"TEXT", "A4", {41.5, 21.25, 0.5},
+    {"TEXT",
+     "A4",
+     {41.5, 21.25, 0.5},
      [](const OdGeVector3d& n) {
-       return point(10, 40, 20, 0.5) + "40\n2.5\n1\nMid\n72\n1\n" + point(11, 41.5, 21.25, 0.5) + normalGroups(n);
+       return point(10, 40, 20, 0.5) + "40\n2.5\n1\nMid\n72\n1\n" + point(11, 41.5, 21.25, 0.5) +
+              normalGroups(n);
      },
      [](OdDbEntity* e) { return OdDbText::cast(e)->alignmentPoint(); }},
-    {"INSERT", "A5", {50, -10, 3},
+    {"INSERT",
+     "A5",
+     {50, -10, 3},
      [](const OdGeVector3d& n) { return "2\nB\n" + point(10, 50, -10, 3) + "50\n30\n" + normalGroups(n); },
      [](OdDbEntity* e) { return OdDbBlockReference::cast(e)->position(); }},
-    {"INSERT", "A6", {-7, 4, 0},
+    {"INSERT",
+     "A6",
+     {-7, 4, 0},
      [](const OdGeVector3d& n) {
        return "2\nB\n" + point(10, -7, 4, 0) + "70\n3\n71\n3\n44\n5\n45\n6\n" + normalGroups(n);
      },
      [](OdDbEntity* e) { return OdDbMInsertBlock::cast(e)->position(); }},
-    {"SOLID", "A7", {1, 2, 3},
+    {"SOLID",
+     "A7",
+     {1, 2, 3},
      [](const OdGeVector3d& n) {
-       return point(10, 1, 2, 3) + point(11, 4, 2, 3) + point(12, 1, 6, 3) + point(13, 4, 6, 3) + normalGroups(n);
+       return point(10, 1, 2, 3) + point(11, 4, 2, 3) + point(12, 1, 6, 3) + point(13, 4, 6, 3) +
+              normalGroups(n);
      },
      [](OdDbEntity* e) { return OdDbSolid::cast(e)->getPointAt(0); }},
-    {"SOLID", "A8", {4, 6, 3},
+    {"SOLID",
+     "A8",
+     {4, 6, 3},
      [](const OdGeVector3d& n) {
-       return point(10, 1, 2, 3) + point(11, 4, 2, 3) + point(12, 1, 6, 3) + point(13, 4, 6, 3) + normalGroups(n);
+       return point(10, 1, 2, 3) + point(11, 4, 2, 3) + point(12, 1, 6, 3) + point(13, 4, 6, 3) +
+              normalGroups(n);
      },
      [](OdDbEntity* e) { return OdDbSolid::cast(e)->getPointAt(3); }},
-    {"TRACE", "A9", {-2, -3, 1},
+    {"TRACE",
+     "A9",
+     {-2, -3, 1},
      [](const OdGeVector3d& n) {
-       return point(10, 5, 5, 1) + point(11, 6, 5, 1) + point(12, 5, 7, 1) + point(13, -2, -3, 1) + normalGroups(n);
+       return point(10, 5, 5, 1) + point(11, 6, 5, 1) + point(12, 5, 7, 1) + point(13, -2, -3, 1) +
+              normalGroups(n);
      },
      [](OdDbEntity* e) { return OdDbTrace::cast(e)->getPointAt(3); }},
-    {"SHAPE", "AA", {7, 8, 9},
+    {"SHAPE",
+     "AA",
+     {7, 8, 9},
      [](const OdGeVector3d& n) { return point(10, 7, 8, 9) + "40\n1\n2\nBOX\n" + normalGroups(n); },
      [](OdDbEntity* e) { return OdDbShape::cast(e)->position(); }},
-    {"DIMENSION", "AB", {15, 12, 0},
+    {"DIMENSION",
+     "AB",
+     {15, 12, 0},
      [](const OdGeVector3d& n) {
        return "2\n*D9\n" + point(10, 20, 10, 0) + point(11, 15, 12, 0) + "70\n1\n" + point(13, 10, 0, 0) +
               point(14, 20, 0, 0) + normalGroups(n);
      },
      [](OdDbEntity* e) { return OdDbDimension::cast(e)->textPosition(); }},
-    {"LWPOLYLINE", "AC", {3, 4, 2.5},
-     [](const OdGeVector3d& n) { return "90\n2\n70\n0\n38\n2.5\n10\n3\n20\n4\n10\n8\n20\n4\n" + normalGroups(n); },
+    {"LWPOLYLINE",
+     "AC",
+     {3, 4, 2.5},
+     [](const OdGeVector3d& n) {
+       return "90\n2\n70\n0\n38\n2.5\n10\n3\n20\n4\n10\n8\n20\n4\n" + normalGroups(n);
+     },
      [](OdDbEntity* e) {
        OdGePoint3d p;
        OdDbPolyline::cast(e)->getPointAt(0, p);
@@ -141,13 +171,15 @@ std::vector<Row> rows()
 std::string drawing(const OdGeVector3d& n)
 {
   std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n" + point(10, 0, 0, 0) +
-                     "0\nLINE\n5\nB1\n8\n0\n" + point(10, 0, 0, 0) + point(11, 4, 0, 0) + "0\nATTDEF\n5\nB2\n8\n0\n" +
-                     point(10, 1, 2, 0.25) + "40\n1\n1\nv\n3\nValue\n2\nTAG\n70\n0\n" + normalGroups(n) +
+                     "0\nLINE\n5\nB1\n8\n0\n" + point(10, 0, 0, 0) + point(11, 4, 0, 0) +
+                     "0\nATTDEF\n5\nB2\n8\n0\n" + point(10, 1, 2, 0.25) +
+                     "40\n1\n1\nv\n3\nValue\n2\nTAG\n70\n0\n" + normalGroups(n) +
                      "0\nENDBLK\n5\nB3\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
   for (const Row& r : rows())
     text += std::string("0\n") + r.kind + "\n5\n" + r.handle + "\n8\n0\n" + r.groups(n);
   text += "0\nINSERT\n5\nAD\n8\n0\n66\n1\n2\nB\n" + point(10, 0, 0, 0) + "0\nATTRIB\n5\nAE\n8\n0\n" +
-          point(10, 6, -2, 1.5) + "40\n1\n1\nv\n2\nTAG\n70\n0\n" + normalGroups(n) + "0\nSEQEND\n5\nAF\n8\n0\n";
+          point(10, 6, -2, 1.5) + "40\n1\n1\nv\n2\nTAG\n70\n0\n" + normalGroups(n) +
+          "0\nSEQEND\n5\nAF\n8\n0\n";
   return text + "0\nENDSEC\n0\nEOF\n";
 }
 
