@@ -134,6 +134,47 @@ TEST_F(SnapKindsRunTest, ALineOnASheetIsSnappedToInPaperSpace)
   EXPECT_EQ(lines[1], QStringLiteral("50.000000 10.000000 0.000000 0.000000"));
 }
 
+// Working the model through a sheet's viewport: the model's line is snapped to, the one on a
+// layer frozen in that viewport is not.
+TEST_F(SnapKindsRunTest, ThroughASheetsViewportTheModelIsSnappedButNotALayerFrozenThere)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const char* const make = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+doc.layers.add('VPF')
+msp.add_line((0, 0), (10, 0))
+msp.add_line((0, 50), (10, 50), dxfattribs={'layer': 'VPF'})
+vp = doc.layouts.get('Layout1').add_viewport(center=(100, 100), size=(150, 150), view_center_point=(5, 25),
+                                             view_height=100)
+vp.frozen_layers = ['VPF']
+doc.saveas(sys.argv[1])
+print('made')
+)";
+  ASSERT_EQ(runEzdxf(make, {file(QStringLiteral("in.dxf"))}), QStringList{QStringLiteral("made")});
+  const QByteArray through = "(setvar \"CTAB\" \"Layout1\")\n_MSPACE\n_LINE\n_END\n";
+  const RunResult frozen = runScript(through + "10,50\n30,30\n\n_EXIT\nN\n", QStringLiteral("in.dxf"));
+  ASSERT_FALSE(frozen.timedOut);
+  EXPECT_TRUE(frozen.out.contains(QStringLiteral("No End point found for specified point.")))
+    << frozen.out.toStdString();
+  const RunResult model =
+    runScript(through + "9.6,0.3\n30,30\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n", QStringLiteral("in.dxf"));
+  EXPECT_EQ(model.exitCode, 0) << model.out.toStdString();
+  // Wherever the line went, it starts at the model line's end.
+  const QStringList lines = runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for layout in doc.layouts:
+    for e in layout.query('LINE'):
+        print('%.6f %.6f %.6f %.6f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
+)",
+                                     {file(QStringLiteral("out.dxf"))});
+  EXPECT_TRUE(lines.contains(QStringLiteral("10.000000 0.000000 30.000000 30.000000")))
+    << lines.join('\n').toStdString();
+}
+
 // A line whose layer is off or frozen, or which is itself invisible, gives no snap point.
 TEST_F(SnapKindsRunTest, WhatIsNotShownIsNotSnappedTo)
 {

@@ -16,6 +16,7 @@
 #include "DbViewport.h"
 #include "DbText.h"
 #include "OdaDefs.h"
+#include "ResBuf.h"
 #include "cvycommandcontext.h"
 #include "cvycachedcast.h"
 #include "cvydatabase.h"
@@ -551,6 +552,36 @@ OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
   return found;
 }
 
+namespace
+{
+// The sheet's viewport the model is worked through: the view's own, else the one of the current
+// number (CVPORT) that is on; null on the sheet's paper space or the Model tab.
+OdDbViewportPtr workedViewport(OdDbDatabase* db, const CVyView* view)
+{
+  if (!db || db->getTILEMODE())
+    return OdDbViewportPtr();
+  if (view && !view->IsPaperSpaceView() && !view->GetViewportId().isNull())
+    if (OdDbViewportPtr own = OdDbViewport::cast(view->GetViewportId().openObject()); !own.isNull())
+      return own;
+  int number = 1;
+  try {
+    if (OdResBufPtr rb = db->getSysVar(L"CVPORT"); !rb.isNull() && rb->restype() == OdResBuf::kRtInt16)
+      number = rb->getInt16();
+  } catch (const OdError&) {
+    return OdDbViewportPtr();
+  }
+  if (number <= 1)
+    return OdDbViewportPtr();
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject());
+  for (OdDbObjectIteratorPtr it = sheet.isNull() ? OdDbObjectIteratorPtr() : sheet->newIterator();
+       !it.isNull() && !it->done(); it->step())
+    if (OdDbViewportPtr viewport = OdDbViewport::cast(it->entity());
+        !viewport.isNull() && viewport->number() == number && viewport->isOn())
+      return viewport;
+  return OdDbViewportPtr();
+}
+} // namespace
+
 OdDbObjectId CVyInputPointManagerImpl::snapSpace() const
 {
   OdDbDatabase* db = GetDatabase();
@@ -558,7 +589,7 @@ OdDbObjectId CVyInputPointManagerImpl::snapSpace() const
     return OdDbObjectId();
   // Looking into the model through a sheet's viewport: the model; on the sheet itself: its paper
   // space, the block the drawing draws in.
-  if (m_view && !m_view->IsPaperSpaceView() && !db->getTILEMODE())
+  if (!workedViewport(db, m_view).isNull())
     return db->getModelSpaceId();
   if (CVyDatabase* drawing = VyCachedCast<CVyDatabase>(db)) {
     const OdDbObjectId active = drawing->GetActiveBlockId();
@@ -580,9 +611,9 @@ bool CVyInputPointManagerImpl::shownForSnap(const OdDbEntity* entity,
   bool shown = true;
   if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject()); !layer.isNull())
     shown = !layer->isOff() && !layer->isFrozen();
-  if (shown && m_view && !m_view->IsPaperSpaceView() && !m_view->GetViewportId().isNull())
-    if (OdDbViewportPtr viewport = OdDbViewport::cast(m_view->GetViewportId().openObject());
-        !viewport.isNull())
+  // Through a sheet's viewport, a layer frozen in that viewport is not shown there.
+  if (shown)
+    if (OdDbViewportPtr viewport = workedViewport(GetDatabase(), m_view); !viewport.isNull())
       shown = !viewport->isLayerFrozenInViewport(layerId);
   layers.emplace(layerId, shown);
   return shown;
