@@ -524,8 +524,9 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   EXPECT_TRUE(processUntil([&] { return palette->isVisible(); }));
 }
 
-// Two circles selected: the Layer row set to another layer puts both on it, as ezdxf reads the
-// saved drawing.
+// Two circles selected: their Area in square units (in square inches and feet under
+// architectural units), and the Layer row set to another layer puts both on it, as ezdxf reads
+// the saved drawing.
 TEST_F(PropertiesPaletteScreenTest, TwoCirclesTakeTheLayerChosenInThePalette)
 {
   const QString drawing = file(QStringLiteral("circles.dxf"));
@@ -552,6 +553,12 @@ print('made')
   ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
     << palette->GetCaption().toStdString();
   EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("0"));
+  EXPECT_EQ(value(palette, "Geometry", "Area"), QStringLiteral("314.1593"));
+  // Under architectural units an area is in square inches and feet, no length.
+  send(program, QStringLiteral("(setvar \"LUNITS\" 4)\n"));
+  EXPECT_TRUE(processUntil([&] {
+    return value(palette, "Geometry", "Area") == QLatin1String("314.1593 sq in (2 sq ft, 26.1593 sq in)");
+  })) << value(palette, "Geometry", "Area").toStdString();
   ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Layer")),
                      QStringLiteral("Walls")));
   ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Walls"); }))
