@@ -35,6 +35,8 @@ t.knots = [0, 0, 0, 0, 1, 1, 1, 1]
 msp.add_line((1310, -20), (1310, 20))
 msp.add_ellipse((1500, 0), major_axis=(20, 0), ratio=0.5)
 msp.add_circle((1520, 0), 10)
+msp.add_ellipse((1700, 0, 5), major_axis=(20, 0, 0), ratio=0.5)
+msp.add_line((1700, -20, 0), (1700, 20, 0))
 doc.saveas(sys.argv[1])
 print('made')
 )";
@@ -77,6 +79,8 @@ const Snap kSnaps[] = {
   {"line and ellipse", "_LINE\n_INT\n1100.3,10.2\n0,-100\n\n", 1100, 10, false},
   {"line and spline", "_LINE\n_INT\n1310.3,7.8\n0,-100\n\n", 1310, 7.5, false},
   {"ellipse and circle", "_LINE\n_INT\n1513.6,7.2\n0,-100\n\n", 1500 + 40.0 / 3.0, 7.453559924999299, false},
+  // The ellipse lies 5 above the line: they cross only as seen from above.
+  {"apparent, ellipse above a line", "_LINE\n_APPINT\n1700.3,10.2\n0,-100\n\n", 1700, 10, false},
 };
 
 class SnapKindsRunTest : public ProgramRunTest
@@ -105,8 +109,8 @@ TEST_F(SnapKindsRunTest, EllipsesSplinesPolylineArcsAndTheirCrossingsAreSnappedT
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   const QStringList lines = runEzdxf(kReadBack, {file(QStringLiteral("out.dxf"))});
-  // The two lines of the drawing come first.
-  constexpr int kOwn = 2;
+  // The three lines of the drawing come first.
+  constexpr int kOwn = 3;
   ASSERT_EQ(lines.size(), kOwn + static_cast<int>(std::size(kSnaps)))
     << lines.join('\n').toStdString() << result.out.toStdString();
   for (std::size_t i = 0; i < std::size(kSnaps); ++i) {
