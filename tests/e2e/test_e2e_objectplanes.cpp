@@ -205,6 +205,25 @@ TEST_F(ObjectPlanesRunTest, MirroredTextReadsToTheLeftOfItsInsertionPoint)
   EXPECT_GT(ext[0], -46.0);
 }
 
+// HATCH by a point inside the mirrored circle (where ezdxf puts it) finds the circle there.
+TEST_F(ObjectPlanesRunTest, AHatchByAPointFillsTheMirroredCircleWhereItLies)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(runEzdxf(kMirrored, {file(QStringLiteral("in.dxf"))}).size(), 3);
+  const QString out = runOn("_HATCH\nANSI31\nI\n-20,5\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  EXPECT_FALSE(out.contains(QStringLiteral("no closed boundary"))) << out.toStdString();
+  const QStringList box = runEzdxf(R"(
+import sys, ezdxf
+from ezdxf import bbox
+for h in ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH'):
+    b = bbox.extents([h])
+    print('hatch %.6f %.6f %.6f %.6f' % (b.extmin[0], b.extmin[1], b.extmax[0], b.extmax[1]))
+)",
+                                   {file(QStringLiteral("out.dxf"))});
+  EXPECT_EQ(box, QStringList{QStringLiteral("hatch -22.000000 3.000000 -18.000000 7.000000")});
+}
+
 // LISP's entity list keeps the circle's point in its plane, and entmod takes one there.
 TEST_F(ObjectPlanesRunTest, EntgetAndEntmodKeepTheCirclesPointInItsPlane)
 {
