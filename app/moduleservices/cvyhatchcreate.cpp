@@ -153,7 +153,10 @@ OdSmartPtr<OdDbHatch> CVyVLAPIHelperImpl::createHatchFrom(HatchInput input, CVyD
       else if (!createHatch(owner, document, normal, hatch))
         ok = false;
     } catch (const OdEdCancel&) {
-      // Stopped by the user while the boundary was searched: the command ends on it.
+      // Stopped by the user while the boundary was searched: the command ends on it, saying so
+      // as a prompt cancelled says it.
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(CVyString(L"*Cancel*"));
       throw;
     } catch (const OdError&) {
       ok = false;

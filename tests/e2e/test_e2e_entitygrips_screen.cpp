@@ -21,7 +21,9 @@ namespace noru::test
 namespace
 {
 // A yellow circle about (10,5) of radius 5, a cyan polyline (0,-10) (8,-10) (8,-4), a red square
-// block "B" referenced at (20,-10) with a green attribute at (25,-9), inside a magenta frame (-10,-15)..(30,25) that places them.
+// block "B" referenced at (20,-10) with a green attribute at (25,-9), an orange solid hatch of the
+// square (-8,12)..(-2,18), a white spline through (14,14) (18,20) (22,14), inside a magenta frame
+// (-10,-15)..(30,25) that places them.
 const char* const kDrawing = R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
@@ -35,6 +37,9 @@ ref = msp.add_blockref('B', (20, -10))
 ref.add_attrib('TAG', 'A', (25, -9), dxfattribs={'height': 1, 'color': 3})
 for a, c in (((-10, -15), (30, -15)), ((30, -15), (30, 25)), ((30, 25), (-10, 25)), ((-10, 25), (-10, -15))):
     msp.add_line(a, c, dxfattribs={'color': 6})
+hatch = msp.add_hatch(color=30)
+hatch.paths.add_polyline_path([(-8, 12), (-2, 12), (-2, 18), (-8, 18)], is_closed=True)
+msp.add_spline(fit_points=[(14, 14), (18, 20), (22, 14)], dxfattribs={'color': 7})
 doc.saveas(sys.argv[1])
 print('made')
 )";
@@ -93,10 +98,17 @@ protected:
   }
   // Selects by a click on the point, waits for the grips, then drags the grip from one point to
   // the other and saves the drawing; what the script prints of it.
+  // With a second corner the pick starts a window there instead (where a pick on the entity would
+  // fall on a grip).
   QStringList selectDragAndSave(const QString& name, const QPoint& pick, const std::vector<QPoint>& grips,
-                                const QPoint& from, const QPoint& to, const char* script)
+                                const QPoint& from, const QPoint& to, const char* script,
+                                const QPoint* windowCorner = nullptr)
   {
     clickAt(pick);
+    if (windowCorner) {
+      moveTo(pick + (*windowCorner - pick) / 2);
+      clickAt(*windowCorner);
+    }
     moveTo(QPoint(2, 2));
     const QImage selected = waitForShot(name, [&](const QImage& s) { return gripsAt(s, grips); });
     EXPECT_TRUE(gripsAt(selected, grips)) << "screenshots/" << name.toStdString() << ".png";
@@ -203,6 +215,60 @@ for e in doc.modelspace().query('INSERT'):
     EXPECT_NEAR(v[0].toDouble(), expected[i].x, 2 * unitsPerPixel) << lines.join('\n').toStdString();
     EXPECT_NEAR(v[1].toDouble(), expected[i].y, 2 * unitsPerPixel) << lines.join('\n').toStdString();
   }
+}
+
+TEST_F(EntityGripsScreenTest, AHatchShowsItsCornersAndADraggedCornerIsSaved)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  const std::vector<QPoint> grips = {at(-8, 12), at(-2, 12), at(-2, 18), at(-8, 18)};
+  const QPoint corner = at(-2, 18);
+  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-hatch-selected"), at(-5, 15), grips,
+                                              corner, corner + QPoint(30, -20), R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('HATCH'):
+    print(' '.join('%.4f %.4f' % (v[0], v[1]) for v in e.paths[0].vertices))
+)");
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
+  const QStringList v = lines[0].split(QLatin1Char(' '));
+  ASSERT_EQ(v.size(), 8) << lines[0].toStdString();
+  EXPECT_NEAR(v[0].toDouble(), -8.0, 1e-6) << "the other corners stay";
+  EXPECT_NEAR(v[1].toDouble(), 12.0, 1e-6);
+  EXPECT_NEAR(v[2].toDouble(), -2.0, 1e-6);
+  EXPECT_NEAR(v[3].toDouble(), 12.0, 1e-6);
+  EXPECT_NEAR(v[4].toDouble(), -2.0 + 30 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[5].toDouble(), 18.0 + 20 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[6].toDouble(), -8.0, 1e-6);
+  EXPECT_NEAR(v[7].toDouble(), 18.0, 1e-6);
+}
+TEST_F(EntityGripsScreenTest, ASplinesFitPointGripsMoveTheFitPointTheCurvePassesThrough)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  const std::vector<QPoint> grips = {at(14, 14), at(18, 20), at(22, 14)};
+  const QPoint middle = at(18, 20);
+  // A window round the curve alone selects it.
+  const QPoint corner = at(23, 21);
+  const QStringList lines = selectDragAndSave(QStringLiteral("entitygrips-spline-selected"), at(13, 13.5),
+                                              grips, middle, middle + QPoint(0, 25), R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('SPLINE'):
+    print(' '.join('%.4f %.4f' % (p[0], p[1]) for p in e.fit_points))
+)",
+                                              &corner);
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString() << errors().toStdString();
+  const QStringList v = lines[0].split(QLatin1Char(' '));
+  ASSERT_EQ(v.size(), 6) << lines[0].toStdString();
+  EXPECT_NEAR(v[0].toDouble(), 14.0, 1e-6) << "the ends stay";
+  EXPECT_NEAR(v[1].toDouble(), 14.0, 1e-6);
+  EXPECT_NEAR(v[2].toDouble(), 18.0, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[3].toDouble(), 20.0 - 25 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[4].toDouble(), 22.0, 1e-6);
+  EXPECT_NEAR(v[5].toDouble(), 14.0, 1e-6);
 }
 
 } // namespace

@@ -524,6 +524,56 @@ TEST_F(PropertiesPaletteScreenTest, ALineShowsItsGeneralRowsTakesRedBackByUndoAn
   EXPECT_TRUE(processUntil([&] { return palette->isVisible(); }));
 }
 
+// Two circles selected: their Area in square units (in square inches and feet under
+// architectural units), and the Layer row set to another layer puts both on it, as ezdxf reads
+// the saved drawing.
+TEST_F(PropertiesPaletteScreenTest, TwoCirclesTakeTheLayerChosenInThePalette)
+{
+  const QString drawing = file(QStringLiteral("circles.dxf"));
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new('R2018')
+d.layers.add('Walls', color=3)
+m = d.modelspace()
+m.add_circle((20, 20), 10)
+m.add_circle((70, 20), 10)
+m.add_line((0, 0), (100, 50), dxfattribs={'layer': 'Walls'})
+d.saveas(sys.argv[1])
+print('made')
+)",
+                     {drawing}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  CVyPropertiesWindow* palette = nullptr;
+  ASSERT_NO_FATAL_FAILURE(showWithPalette(program, drawing, palette));
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(30, 20, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("Circle"); }))
+    << palette->GetCaption().toStdString();
+  ASSERT_TRUE(clickAt(screenPoint(program, OdGePoint3d(80, 20, 0))));
+  ASSERT_TRUE(processUntil([&] { return palette->GetCaption() == QLatin1String("All (2)"); }))
+    << palette->GetCaption().toStdString();
+  EXPECT_EQ(value(palette, "General", "Layer"), QStringLiteral("0"));
+  EXPECT_EQ(value(palette, "Geometry", "Area"), QStringLiteral("314.1593"));
+  // Under architectural units an area is in square inches and feet, no length.
+  send(program, QStringLiteral("(setvar \"LUNITS\" 4)\n"));
+  EXPECT_TRUE(processUntil([&] {
+    return value(palette, "Geometry", "Area") == QLatin1String("314.1593 sq in (2 sq ft, 26.1593 sq in)");
+  })) << value(palette, "Geometry", "Area").toStdString();
+  ASSERT_TRUE(choose(palette, palette->FindRow(QStringLiteral("General"), QStringLiteral("Layer")),
+                     QStringLiteral("Walls")));
+  ASSERT_TRUE(processUntil([&] { return value(palette, "General", "Layer") == QLatin1String("Walls"); }))
+    << value(palette, "General", "Layer").toStdString();
+  const QString saved = file(QStringLiteral("walls.dxf"));
+  ASSERT_TRUE(saveAs(program, saved));
+  EXPECT_EQ(runEzdxf(R"(
+import sys, ezdxf
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE'):
+    print('CIRCLE %s' % e.dxf.layer)
+)",
+                     {saved}),
+            (QStringList{QStringLiteral("CIRCLE Walls"), QStringLiteral("CIRCLE Walls")}));
+}
+
 TEST_F(PropertiesPaletteScreenTest, ACustomizableReferenceTakesADistanceAndRefusesAText)
 {
   // The drawing of a dynamic block converted by the program itself into a customizable one.

@@ -29,6 +29,8 @@ class AEC_EXPORT AECDbSpace : public AECDbGeo
   void SetOutline(const std::vector<OdGePoint2d>& outline);
   double GetArea() const;
   double GetPerimeter() const;
+  // The floor outline placed by the space's coordinate system: what the plan draws and picks.
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
 private:
   OdString m_name;
@@ -85,6 +87,9 @@ class AEC_EXPORT AECDbZone : public AECDbGeo
   void AddSpace(const OdDbObjectId& space);
   // A zone is not its own part: eInvalidInput.
   OdResult AddZone(const OdDbObjectId& zone);
+  // The rectangle round the outlines of its spaces and of the zones it holds (as deep as zones
+  // nest, each zone once): what the plan draws and picks.
+  std::vector<OdGePoint3d> GetPlanOutline() const override;
 
 private:
   OdString m_name;

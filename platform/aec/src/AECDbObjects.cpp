@@ -1,6 +1,7 @@
 // The architectural objects beyond walls, stairs, slabs, doors, windows and window assemblies:
 // text notes, grid assemblies and grids, roofs, railings, spaces and zones, structural members,
 // mass elements, multi-view block references and bare openings.
+#include <set>
 #include <algorithm>
 #include <cmath>
 
@@ -408,6 +409,16 @@ double AECDbSpace::GetPerimeter() const
     length += (m_outline[(i + 1) % m_outline.size()] - m_outline[i]).length();
   return length;
 }
+std::vector<OdGePoint3d> AECDbSpace::GetPlanOutline() const
+{
+  assertReadEnabled();
+  const OdGeMatrix3d place = GetECS().GetMatrix();
+  std::vector<OdGePoint3d> outline;
+  outline.reserve(m_outline.size());
+  for (const OdGePoint2d& p : m_outline)
+    outline.push_back(place * OdGePoint3d(p.x, p.y, 0.0));
+  return outline;
+}
 void AECDbSpace::fields(AECFields& f)
 {
   f.text(1, m_name);
@@ -441,6 +452,33 @@ OdResult AECDbZone::AddZone(const OdDbObjectId& zone)
   assertWriteEnabled();
   m_zones.push_back(zone);
   return eOk;
+}
+std::vector<OdGePoint3d> AECDbZone::GetPlanOutline() const
+{
+  assertReadEnabled();
+  OdGeExtents3d box;
+  std::set<OdDbObjectId> seen{objectId()};
+  std::vector<OdDbObjectId> zones(m_zones.begin(), m_zones.end());
+  auto addSpaces = [&](const std::vector<OdDbObjectId>& spaces) {
+    for (const OdDbObjectId& id : spaces)
+      if (AECDbSpacePtr space = AECDbSpace::cast(id.openObject()); !space.isNull())
+        for (const OdGePoint3d& p : space->GetPlanOutline())
+          box.addPoint(p);
+  };
+  addSpaces(m_spaces);
+  // Zones within zones, each looked at once (a zone that holds itself further down is not).
+  for (std::size_t i = 0; i < zones.size() && i < 10000; ++i) {
+    if (!seen.insert(zones[i]).second)
+      continue;
+    if (AECDbZonePtr zone = AECDbZone::cast(zones[i].openObject()); !zone.isNull()) {
+      addSpaces(zone->GetSpaces());
+      zones.insert(zones.end(), zone->GetZones().begin(), zone->GetZones().end());
+    }
+  }
+  if (!box.isValidExtents())
+    return {};
+  const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  return {lo, OdGePoint3d(hi.x, lo.y, lo.z), OdGePoint3d(hi.x, hi.y, lo.z), OdGePoint3d(lo.x, hi.y, lo.z)};
 }
 void AECDbZone::fields(AECFields& f)
 {

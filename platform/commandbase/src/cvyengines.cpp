@@ -9,6 +9,8 @@
 
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
+#include "DbExtension.h"
+#include "DbMInsertBlock.h"
 #include "DbArc.h"
 #include "DbAttributeDefinition.h"
 #include "DbSpline.h"
@@ -783,7 +785,53 @@ struct Gathered
   // Entities of blocks still to be looked at: blocks nested in blocks may repeat a few into
   // billions. The boundary set's own entities are all looked at.
   long long left = 50000;
+  // The point the boundary is looked for round, in the plane (a grid of copies is walked there).
+  bool hasSeed = false;
+  OdGePoint2d seed;
 };
+
+// Where a reference draws its block: once, or each copy of a grid (MINSERT). Of a grid only the
+// copies about the seed are taken: those within two cells of the one the point falls in.
+std::vector<OdGeMatrix3d> placementsOf(const OdDbBlockReference* reference, const OdDbBlockTableRecord* block,
+                                       const OdGeMatrix3d& toPlane, const Gathered& into)
+{
+  const OdDbMInsertBlock* grid = OdDbMInsertBlock::cast(reference).get();
+  if (!grid || (grid->rows() <= 1 && grid->columns() <= 1))
+    return {reference->blockTransform()};
+  const int rows = grid->rows(), columns = grid->columns();
+  int r0 = 0, r1 = rows - 1, c0 = 0, c1 = columns - 1;
+  if (into.hasSeed) {
+    // The seed in the grid's own axes, from the middle of the first copy.
+    const OdGeExtents3d box = oddbExtentsThroughExtension(block);
+    const OdGePoint3d middle =
+      grid->blockTransform() * (box.isValidExtents()
+                                  ? box.minPoint() + (box.maxPoint() - box.minPoint()) / 2.0
+                                  : OdGePoint3d::kOrigin);
+    OdGeMatrix3d fromPlane = toPlane;
+    if (!fromPlane.isSingular())
+      fromPlane.invert();
+    const OdGePoint3d firstInPlane = toPlane * middle;
+    const OdGePoint3d seedWorld = fromPlane * OdGePoint3d(into.seed.x, into.seed.y, firstInPlane.z);
+    const OdGeVector3d inGrid = OdGeMatrix3d::rotation(-grid->rotation(), OdGeVector3d::kZAxis) *
+                                OdGeMatrix3d::worldToPlane(grid->normal()) * (seedWorld - middle);
+    auto near = [](double along, double spacing, int count, int& lo, int& hi) {
+      if (spacing == 0.0 || !std::isfinite(along / spacing)) {
+        lo = hi = 0;
+        return;
+      }
+      const double at = std::round(along / spacing);
+      lo = static_cast<int>(std::clamp(at - 2.0, 0.0, count - 1.0));
+      hi = static_cast<int>(std::clamp(at + 2.0, 0.0, count - 1.0));
+    };
+    near(inGrid.y, grid->rowSpacing(), rows, r0, r1);
+    near(inGrid.x, grid->columnSpacing(), columns, c0, c1);
+  }
+  std::vector<OdGeMatrix3d> out;
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1 && static_cast<long long>(out.size()) < std::max(into.left, 1LL); ++c)
+      out.push_back(grid->cellTransform(r, c));
+  return out;
+}
 
 // A curve as chords that stray from it by no more than a thousandth of its size, as a display
 // draws it.
@@ -900,13 +948,15 @@ void gather(const OdDbEntity* entity, const OdDbObjectId& source, const OdGeMatr
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
     if (block.isNull())
       return;
-    const OdGeMatrix3d inner = toPlane * reference->blockTransform();
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      OdDbEntityPtr part = OdDbEntity::cast(it->objectId().openObject());
-      // Attribute definitions show only in the block's own drawing.
-      if (part.isNull() || part->isKindOf(OdDbAttributeDefinition::desc()))
-        continue;
-      gather(part.get(), source, inner, depth + 1, into);
+    for (const OdGeMatrix3d& placement : placementsOf(reference, block.get(), toPlane, into)) {
+      const OdGeMatrix3d inner = toPlane * placement;
+      for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr part = OdDbEntity::cast(it->objectId().openObject());
+        // Attribute definitions show only in the block's own drawing.
+        if (part.isNull() || part->isKindOf(OdDbAttributeDefinition::desc()))
+          continue;
+        gather(part.get(), source, inner, depth + 1, into);
+      }
     }
     return;
   }
@@ -1101,6 +1151,8 @@ bool CVyHatchEngine::TraceBoundary(const std::vector<OdDbObjectId>& candidates, 
   const double reach = std::max({all.maxPoint().x - seed.x, seed.x - all.minPoint().x,
                                  all.maxPoint().y - seed.y, seed.y - all.minPoint().y});
   Gathered gathered;
+  gathered.hasSeed = true;
+  gathered.seed = seed;
   // Past this many curves about the point the search ends without a boundary: time and memory
   // stay bounded whatever the drawing holds.
   constexpr std::size_t kMostCurves = 200000;

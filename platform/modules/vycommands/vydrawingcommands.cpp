@@ -299,7 +299,9 @@ int Explode(OdEdCommandContext* context)
       }
       for (const OdRxObjectPtr& part : parts)
         if (OdDbEntityPtr piece = OdDbEntity::cast(part)) {
-          if (piece->database() == nullptr)
+          // A copy out of a block keeps its own layer and colours; a new entity takes the
+          // drawing's current ones.
+          if (piece->database() == nullptr && piece->layerId().isNull())
             piece->setDatabaseDefaults(db);
           owner->appendOdDbEntity(piece);
         }

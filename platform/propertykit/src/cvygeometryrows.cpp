@@ -47,6 +47,23 @@ CVyUnitsFormatter unitsOf(OdRxObject* object)
 }
 CVyVariant distance(OdRxObject* object, double value) { return CVyVariant(unitsOf(object).RealToString(value)); }
 CVyVariant angle(OdRxObject* object, double radians) { return CVyVariant(unitsOf(object).OrientToString(radians)); }
+// An area in square units: decimal (scientific where the drawing's lengths are); under
+// engineering and architectural units in square inches with its square feet beside, as a length
+// in feet and inches would mislead.
+CVyVariant areaOf(OdRxObject* object, double value)
+{
+  const CVyUnitsFormatter units = unitsOf(object);
+  const int lunits = units.GetLUNITS();
+  const int prec = units.GetLUPREC();
+  if ((lunits != 3 && lunits != 4) || !std::isfinite(value))
+    return CVyVariant(units.RealToString(value, lunits == 1 ? 1 : kDecimal, prec));
+  const double feet = std::floor(std::fabs(value) / 144.0);
+  const double inches = std::fabs(value) - feet * 144.0;
+  return CVyVariant(CVyString(QStringLiteral("%1 sq in (%2 sq ft, %3 sq in)")
+                                .arg(units.RealToString(value, kDecimal, prec).toQString(),
+                                     units.RealToString(feet, kDecimal, 0).toQString(),
+                                     units.RealToString(inches, kDecimal, prec).toQString())));
+}
 
 int refuse(const QString& why)
 {
@@ -186,7 +203,8 @@ template <int M> CVyVariant measureGet(OdRxObject* o, const CVyPropertyDescripti
 {
   if (OdDbCircle::cast(o).isNull() && OdDbArc::cast(o).isNull())
     return CVyVariant();
-  return distance(o, kMeasures[M].of(radiusOf(o)));
+  const double v = kMeasures[M].of(radiusOf(o));
+  return M == 3 ? areaOf(o, v) : distance(o, v);
 }
 template <int M> int measureSet(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
 {
@@ -280,7 +298,7 @@ CVyVariant polylineArea(OdRxObject* o, const CVyPropertyDescription*, const CVyV
       area += 2 * (bulge > 0 ? cap : -cap);
     }
   }
-  return distance(o, std::fabs(area) / 2);
+  return areaOf(o, std::fabs(area) / 2);
 }
 
 // ---- text ---------------------------------------------------------------------------------------
@@ -628,8 +646,8 @@ CVyVariant ellipseArea(OdRxObject* o, const CVyPropertyDescription*, const CVyVa
   while (sweep <= 0)
     sweep += 2 * kPi;
   if (sweep > 2 * kPi - 1e-12)
-    return distance(o, kPi * a * b);
-  return distance(o, a * b * (sweep - std::sin(sweep)) / 2);
+    return areaOf(o, kPi * a * b);
+  return areaOf(o, a * b * (sweep - std::sin(sweep)) / 2);
 }
 
 // ---- spline -------------------------------------------------------------------------------------
@@ -684,7 +702,7 @@ int setHatchAngle(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant
 CVyVariant hatchArea(OdRxObject* o, const CVyPropertyDescription*, const CVyVariant&)
 {
   OdDbHatch* h = OdDbHatch::cast(o).get();
-  return h ? distance(o, h->area()) : CVyVariant();
+  return h ? areaOf(o, h->area()) : CVyVariant();
 }
 
 // ---- dimension ----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@ class CVyTracker;
 class CVyTrackerContext;
 class CVyView;
 class OdDbDatabase;
+class OdDbEntity;
 class QEvent;
 class QKeyEvent;
 class QTimer;
@@ -289,6 +292,10 @@ private:
   };
   // The curve of model space nearest the pick within the aperture.
   OdDbObjectId curveUnder(const OdGePoint3d& pick) const;
+  // The block being drawn in (a sheet's paper space, else the model), and whether an entity of it
+  // shows there: its layer on and thawed (in the viewport looked through, too) and itself visible.
+  OdDbObjectId snapSpace() const;
+  bool shownForSnap(const OdDbEntity* entity, std::map<OdDbObjectId, bool>& layers) const;
   bool tangentFromDeferred(const OdGePoint3d& base, const OdGePoint3d& pick, OdGePoint3d& point);
 
   struct OsnapResult

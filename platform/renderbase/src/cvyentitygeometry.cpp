@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "DbArc.h"
 #include "DbBlockReference.h"
 #include "DbCircle.h"
+#include "DbEllipse.h"
 #include "DbLine.h"
 #include "DbMText.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
+#include "DbSpline.h"
 #include "DbViewport.h"
 #include "DbText.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GeKnotVector.h"
+#include "Ge/GeLineSeg3d.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "Ge/GePlane.h"
 #include "Gi/GiFastExtCalc.h"
 #include "OdError.h"
@@ -61,6 +71,203 @@ std::vector<Segment> boxOutline(const OdDbEntity* entity)
   const OdGePoint2d a(ext.minPoint().x, ext.minPoint().y), c(ext.maxPoint().x, ext.maxPoint().y);
   const OdGePoint2d b(c.x, a.y), d(a.x, c.y);
   return {{a, b}, {b, c}, {c, d}, {d, a}};
+}
+
+// ---- Curves the plain geometry above does not cover (ellipses, splines), as Ge curves
+
+bool isFreeCurve(const OdDbEntity* entity)
+{
+  return dynamic_cast<const OdDbEllipse*>(entity) || dynamic_cast<const OdDbSpline*>(entity);
+}
+
+std::unique_ptr<OdGeCurve3d> freeCurveOf(const OdDbEntity* entity)
+{
+  try {
+    if (const auto* ellipse = dynamic_cast<const OdDbEllipse*>(entity)) {
+      const OdGeVector3d major = ellipse->majorAxis();
+      const double a = major.length();
+      const OdGeVector3d minor = ellipse->normal().crossProduct(major);
+      if (!(a > 0.0) || minor.isZeroLength() || !std::isfinite(a))
+        return nullptr;
+      return std::make_unique<OdGeEllipArc3d>(ellipse->center(), major / a, minor.normal(), a,
+                                              a * ellipse->radiusRatio(), ellipse->startParam(),
+                                              ellipse->endParam());
+    }
+    if (const auto* spline = dynamic_cast<const OdDbSpline*>(entity)) {
+      // As the picture draws it: its control data, else the cubic through its fit points.
+      const std::vector<OdGePoint3d> control = spline->controlPoints();
+      const std::vector<double> knots = spline->knots();
+      const int degree = spline->degree();
+      if (control.size() >= 2 && degree >= 1 && knots.size() == control.size() + degree + 1) {
+        OdGePoint3dArray points;
+        for (const OdGePoint3d& p : control)
+          points.append(p);
+        OdGeDoubleArray knotArray, weightArray;
+        for (double k : knots)
+          knotArray.append(k);
+        for (double w : spline->weights())
+          weightArray.append(w);
+        if (weightArray.size() != points.size())
+          weightArray.clear();
+        try {
+          return std::make_unique<OdGeNurbCurve3d>(degree, OdGeKnotVector(knotArray), points, weightArray);
+        } catch (const OdError&) {
+          // damaged control data: the fit points stand for it
+        }
+      }
+      auto fit = std::make_unique<OdGeNurbCurve3d>();
+      if (spline->getFitCurve(*fit))
+        return fit;
+    }
+  } catch (const OdError&) {
+  }
+  return nullptr;
+}
+
+// Points along a curve at even parameter steps, with their parameters.
+constexpr int kCurveSamples = 256;
+void sampleCurve(const OdGeCurve3d& curve, std::vector<double>& params, std::vector<OdGePoint3d>& points)
+{
+  OdGeInterval i;
+  curve.getInterval(i);
+  const double t0 = i.lowerBound(), t1 = i.upperBound();
+  params.resize(kCurveSamples + 1);
+  points.resize(kCurveSamples + 1);
+  for (int k = 0; k <= kCurveSamples; ++k) {
+    params[k] = t0 + (t1 - t0) * k / kCurveSamples;
+    points[k] = curve.evalPoint(params[k]);
+  }
+}
+
+// The parameters where f changes sign along the curve, each found by halving.
+template <class F>
+std::vector<double> rootsAlong(const OdGeCurve3d& curve, F f)
+{
+  std::vector<double> params;
+  std::vector<OdGePoint3d> points;
+  sampleCurve(curve, params, points);
+  std::vector<double> roots;
+  double prev = f(params[0]);
+  for (int k = 1; k <= kCurveSamples; ++k) {
+    const double cur = f(params[k]);
+    if (prev == 0.0)
+      roots.push_back(params[k - 1]);
+    else if ((prev < 0.0) != (cur < 0.0) && cur != 0.0) {
+      double lo = params[k - 1], hi = params[k], flo = prev;
+      for (int n = 0; n < 60; ++n) {
+        const double mid = 0.5 * (lo + hi);
+        const double fm = f(mid);
+        if ((fm < 0.0) == (flo < 0.0)) {
+          lo = mid;
+          flo = fm;
+        } else {
+          hi = mid;
+        }
+      }
+      roots.push_back(0.5 * (lo + hi));
+    }
+    prev = cur;
+  }
+  return roots;
+}
+
+OdGeVector3d tangentAt(const OdGeCurve3d& curve, double t)
+{
+  OdGeVector3dArray d;
+  curve.evalPoint(t, 1, d);
+  return d.isEmpty() ? OdGeVector3d() : d[0];
+}
+
+// The nearest point of the curve to the pick, as seen from above.
+bool nearestOnCurve(const OdGeCurve3d& curve, const OdGePoint3d& pick, OdGePoint3d& result,
+                    double* param = nullptr)
+{
+  std::vector<double> params;
+  std::vector<OdGePoint3d> points;
+  sampleCurve(curve, params, points);
+  int best = -1;
+  double bestD = 1e300;
+  for (int k = 0; k <= kCurveSamples; ++k) {
+    const double d = std::hypot(points[k].x - pick.x, points[k].y - pick.y);
+    if (d < bestD) {
+      bestD = d;
+      best = k;
+    }
+  }
+  if (best < 0)
+    return false;
+  // Golden-section search between the neighbouring samples.
+  double lo = params[std::max(best - 1, 0)], hi = params[std::min(best + 1, kCurveSamples)];
+  auto dist = [&](double t) {
+    const OdGePoint3d p = curve.evalPoint(t);
+    return std::hypot(p.x - pick.x, p.y - pick.y);
+  };
+  const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+  double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+  double fa = dist(a), fb = dist(b);
+  for (int n = 0; n < 80; ++n) {
+    if (fa < fb) {
+      hi = b;
+      b = a;
+      fb = fa;
+      a = hi - g * (hi - lo);
+      fa = dist(a);
+    } else {
+      lo = a;
+      a = b;
+      fa = fb;
+      b = lo + g * (hi - lo);
+      fb = dist(b);
+    }
+  }
+  const double t = 0.5 * (lo + hi);
+  result = curve.evalPoint(t);
+  if (param)
+    *param = t;
+  return true;
+}
+
+// The snap points of an ellipse or a spline for the fixed modes.
+std::vector<OdGePoint3d> freeCurveSnapPoints(const OdDbEntity* entity, int mode)
+{
+  std::vector<OdGePoint3d> points;
+  const std::unique_ptr<OdGeCurve3d> curve = freeCurveOf(entity);
+  if (!curve)
+    return points;
+  OdGeInterval i;
+  curve->getInterval(i);
+  const double t0 = i.lowerBound(), t1 = i.upperBound();
+  const bool closed = curve->evalPoint(t0).distanceTo(curve->evalPoint(t1)) <=
+                      1e-10 * (1.0 + curve->evalPoint(t0).asVector().length());
+  const auto* ellipse = dynamic_cast<const OdGeEllipArc3d*>(curve.get());
+  switch (mode) {
+  case CVyOsnapPoint::kEnd:
+    if (!closed)
+      points = {curve->evalPoint(t0), curve->evalPoint(t1)};
+    break;
+  case CVyOsnapPoint::kMid:
+    if (!closed) {
+      const double half = curve->length(t0, t1) / 2.0;
+      points = {curve->evalPoint(curve->paramAtLength(t0, half))};
+    }
+    break;
+  case CVyOsnapPoint::kCenter:
+    if (ellipse)
+      points = {ellipse->center()};
+    break;
+  case CVyOsnapPoint::kQuadrant:
+    if (ellipse)
+      for (int q = 0; q < 8; ++q) {
+        // The axis ends within the arc's sweep (the parameters may run past a turn).
+        const double t = q * OdaPI2;
+        if (t >= t0 - 1e-12 && t <= t1 + 1e-12)
+          points.push_back(ellipse->evalPoint(t));
+      }
+    break;
+  default:
+    break;
+  }
+  return points;
 }
 } // namespace
 
@@ -149,6 +356,12 @@ std::vector<Segment> outlineOf(const OdDbEntity* entity)
 double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
 {
   const OdGePoint2d p = xy(point);
+  if (isFreeCurve(entity)) {
+    OdGePoint3d on;
+    const std::unique_ptr<OdGeCurve3d> curve = freeCurveOf(entity);
+    if (curve && nearestOnCurve(*curve, point, on))
+      return std::hypot(on.x - p.x, on.y - p.y);
+  }
   if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity))
     return std::fabs((p - xy(circle->center())).length() - circle->radius());
   if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
@@ -256,6 +469,8 @@ double drawnDistance(const OdDbEntity* entity, const OdGePoint3d& point)
 std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
 {
   std::vector<OdGePoint3d> points;
+  if (isFreeCurve(entity))
+    return freeCurveSnapPoints(entity, mode);
   if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
     if (mode == CVyOsnapPoint::kEnd)
       points = {line->startPoint(), line->endPoint()};
@@ -273,6 +488,14 @@ std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
         OdGePoint3d b;
         pline->getPointAt((i + 1) % n, b);
         points.push_back(a + (b - a) * 0.5);
+      } else if ((mode == CVyOsnapPoint::kMid || mode == CVyOsnapPoint::kCenter) &&
+                 (i + 1 < n || pline->isClosed()) && pline->segType(i) == OdDbPolyline::kArc) {
+        // An arc segment: the middle of its sweep, and its centre.
+        OdGeCircArc3d arc;
+        pline->getArcSegAt(i, arc);
+        points.push_back(mode == CVyOsnapPoint::kCenter
+                           ? arc.center()
+                           : arc.evalPoint((arc.startAng() + arc.endAng()) / 2.0));
       }
     }
   } else if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
@@ -310,6 +533,10 @@ std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
 
 bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3d& result)
 {
+  if (isFreeCurve(entity)) {
+    const std::unique_ptr<OdGeCurve3d> curve = freeCurveOf(entity);
+    return curve && nearestOnCurve(*curve, point, result);
+  }
   const OdGePoint2d p = xy(point);
   if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
     OdGeVector3d v = point - circle->center();
@@ -338,6 +565,8 @@ bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3
 
 double curveDistance(const OdDbEntity* entity, const OdGePoint3d& pick)
 {
+  if (isFreeCurve(entity))
+    return distanceTo(entity, pick);
   const bool plain = dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbPolyline*>(entity) ||
                      dynamic_cast<const OdDbCircle*>(entity) || dynamic_cast<const OdDbArc*>(entity);
   if (!plain)
@@ -371,6 +600,28 @@ std::vector<OdGePoint3d> sdkSnapPoints(const OdDbEntity* entity, OdDb::OsnapMode
   }
   for (const OdGePoint3d& p : found)
     points.push_back(p);
+  return points;
+}
+
+// The points of a curve square to, or touching the tangent from, a point: by the SDK, or for an
+// ellipse or spline where the curve's own direction makes them so.
+std::vector<OdGePoint3d> squareOrTangentPoints(const OdDbEntity* entity, bool tangent,
+                                               const OdGePoint3d& pick, const OdGePoint3d& from)
+{
+  if (!isFreeCurve(entity))
+    return sdkSnapPoints(entity, tangent ? OdDb::kOsModeTan : OdDb::kOsModePerp, pick, from);
+  std::vector<OdGePoint3d> points;
+  const std::unique_ptr<OdGeCurve3d> curve = freeCurveOf(entity);
+  if (!curve)
+    return points;
+  const OdGeCurve3d& c = *curve;
+  auto f = [&](double t) {
+    const OdGeVector3d d = tangentAt(c, t);
+    const OdGeVector3d v = c.evalPoint(t) - from;
+    return tangent ? v.x * d.y - v.y * d.x : v.x * d.x + v.y * d.y;
+  };
+  for (double t : rootsAlong(c, f))
+    points.push_back(c.evalPoint(t));
   return points;
 }
 
@@ -554,8 +805,7 @@ std::vector<SnapCandidate> snapCandidates(const OdDbEntity* entity, int mode, co
     if (onCurve > pick.aperture)
       break;
     const std::vector<OdGePoint3d> points =
-      sdkSnapPoints(entity, mode == CVyOsnapPoint::kTangent ? OdDb::kOsModeTan : OdDb::kOsModePerp, pick.pick,
-                    *pick.base);
+      squareOrTangentPoints(entity, mode == CVyOsnapPoint::kTangent, pick.pick, *pick.base);
     OdGePoint3d best;
     if (nearestOf(points, pick.pick, best))
       out.push_back({best, onCurve});
@@ -584,9 +834,7 @@ bool deferredSnapPoint(const OdDbEntity* curve, int mode, const OdGePoint3d& pic
 {
   if (!dynamic_cast<const OdDbCurve*>(curve) || (mode != CVyOsnapPoint::kPerpendicular && mode != CVyOsnapPoint::kTangent))
     return false;
-  return nearestOf(sdkSnapPoints(curve, mode == CVyOsnapPoint::kTangent ? OdDb::kOsModeTan : OdDb::kOsModePerp, pick,
-                                 from),
-                   pick, result);
+  return nearestOf(squareOrTangentPoints(curve, mode == CVyOsnapPoint::kTangent, pick, from), pick, result);
 }
 
 namespace
@@ -655,10 +903,120 @@ bool commonTangent(const OdDbEntity* a, const OdGePoint3d& pickA, const OdDbEnti
   return found;
 }
 
+namespace
+{
+// A curve entity's pieces as Ge curves in the world.
+std::vector<std::unique_ptr<OdGeCurve3d>> curvePiecesOf(const OdDbEntity* entity)
+{
+  std::vector<std::unique_ptr<OdGeCurve3d>> out;
+  if (isFreeCurve(entity)) {
+    if (std::unique_ptr<OdGeCurve3d> c = freeCurveOf(entity))
+      out.push_back(std::move(c));
+  } else if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
+    if (line->startPoint() != line->endPoint())
+      out.push_back(std::make_unique<OdGeLineSeg3d>(line->startPoint(), line->endPoint()));
+  } else if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+    if (arc->radius() > 0.0)
+      out.push_back(std::make_unique<OdGeCircArc3d>(arc->center(), arc->normal(),
+                                                    OdGeMatrix3d::planeToWorld(arc->normal()).getCsXAxis(),
+                                                    arc->radius(), arc->startAngle(), arc->endAngle()));
+  } else if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
+    if (circle->radius() > 0.0)
+      out.push_back(std::make_unique<OdGeCircArc3d>(circle->center(), circle->normal(), circle->radius()));
+  } else if (const auto* pline = dynamic_cast<const OdDbPolyline*>(entity)) {
+    const unsigned n = pline->numVerts();
+    const unsigned count = n < 2 ? 0 : (pline->isClosed() ? n : n - 1);
+    for (unsigned i = 0; i < count; ++i) {
+      if (pline->segType(i) == OdDbPolyline::kArc) {
+        auto arc = std::make_unique<OdGeCircArc3d>();
+        pline->getArcSegAt(i, *arc);
+        out.push_back(std::move(arc));
+      } else if (pline->segType(i) == OdDbPolyline::kLine) {
+        auto seg = std::make_unique<OdGeLineSeg3d>();
+        pline->getLineSegAt(i, *seg);
+        out.push_back(std::move(seg));
+      }
+    }
+  }
+  return out;
+}
+
+// Where two curves cross near the pick: as seen along the view (apparent), or in space. Their
+// sampled polygons are crossed near the pick, then each crossing is refined on the curves.
+void crossingsOf(const OdGeCurve3d& a, const OdGeCurve3d& b, bool apparent, const SnapPick& pick,
+                 std::vector<OdGePoint3d>& out)
+{
+  const OdGeVector3d dir = pick.viewDir.isZeroLength() ? OdGeVector3d::kZAxis : pick.viewDir.normal();
+  const OdGeMatrix3d toView = OdGeMatrix3d::worldToPlane(apparent ? dir : OdGeVector3d::kZAxis);
+  auto flat = [&](const OdGePoint3d& p) {
+    const OdGePoint3d q = toView * p;
+    return OdGePoint2d(q.x, q.y);
+  };
+  const OdGePoint2d at = flat(pick.pick);
+  std::vector<double> pa, pb;
+  std::vector<OdGePoint3d> sa, sb;
+  sampleCurve(a, pa, sa);
+  sampleCurve(b, pb, sb);
+  auto near = [&](const OdGePoint3d& p, const OdGePoint3d& q) {
+    // A sample segment that may pass within the aperture of the pick.
+    return distanceToSegment(at, flat(p), flat(q)) <= 2.0 * pick.aperture;
+  };
+  for (int i = 0; i < kCurveSamples; ++i) {
+    if (!near(sa[i], sa[i + 1]))
+      continue;
+    for (int j = 0; j < kCurveSamples; ++j) {
+      if (!near(sb[j], sb[j + 1]) ||
+          !segmentsIntersect(flat(sa[i]), flat(sa[i + 1]), flat(sb[j]), flat(sb[j + 1])))
+        continue;
+      double s = 0.5 * (pa[i] + pa[i + 1]), t = 0.5 * (pb[j] + pb[j + 1]);
+      bool converged = false;
+      for (int n = 0; n < 30 && !converged; ++n) {
+        const OdGePoint2d fa = flat(a.evalPoint(s)), fb = flat(b.evalPoint(t));
+        const OdGeVector3d da3 = toView * tangentAt(a, s), db3 = toView * tangentAt(b, t);
+        const double rx = fa.x - fb.x, ry = fa.y - fb.y;
+        const double det = -da3.x * db3.y + db3.x * da3.y;
+        if (std::fabs(det) < 1e-300)
+          break;
+        // [da, -db] (ds, dt) = -r
+        const double ds = (-rx * -db3.y - -db3.x * -ry) / det;
+        const double dt = (da3.x * -ry - da3.y * -rx) / det;
+        s += ds;
+        t += dt;
+        converged = std::fabs(ds) + std::fabs(dt) < 1e-14 * (1.0 + std::fabs(s) + std::fabs(t));
+      }
+      OdGeInterval ia, ib;
+      a.getInterval(ia);
+      b.getInterval(ib);
+      if (s < ia.lowerBound() - 1e-9 || s > ia.upperBound() + 1e-9 || t < ib.lowerBound() - 1e-9 ||
+          t > ib.upperBound() + 1e-9)
+        continue;
+      const OdGePoint3d p = a.evalPoint(s), q = b.evalPoint(t);
+      const double size = 1.0 + p.asVector().length();
+      if (flat(p).distanceTo(flat(q)) > 1e-8 * size || (!apparent && p.distanceTo(q) > 1e-8 * size))
+        continue;
+      if (std::none_of(out.begin(), out.end(),
+                       [&](const OdGePoint3d& o) { return o.distanceTo(p) <= 1e-9 * size; }))
+        out.push_back(p);
+    }
+  }
+}
+} // namespace
+
 std::vector<SnapCandidate> intersectionCandidates(const OdDbEntity* a, const OdDbEntity* b, bool apparent,
                                                   const SnapPick& pick)
 {
   std::vector<SnapCandidate> out;
+  if (isFreeCurve(a) || isFreeCurve(b)) {
+    // The SDK crosses lines, arcs and polylines; an ellipse or a spline is crossed here.
+    std::vector<OdGePoint3d> points;
+    for (const auto& ca : curvePiecesOf(a))
+      for (const auto& cb : curvePiecesOf(b))
+        crossingsOf(*ca, *cb, apparent, pick, points);
+    for (const OdGePoint3d& p : points)
+      if (planarDistance(p, pick.pick) <= pick.aperture)
+        out.push_back({p, planarDistance(p, pick.pick)});
+    return out;
+  }
   OdGePoint3dArray points;
   try {
     OdResult r = eOk;

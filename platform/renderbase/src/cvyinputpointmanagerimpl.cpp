@@ -11,10 +11,14 @@
 #include "DbBlockTableRecord.h"
 #include "DbCurve.h"
 #include "DbDatabase.h"
+#include "DbLayerTableRecord.h"
 #include "DbLine.h"
+#include "DbViewport.h"
 #include "DbText.h"
 #include "OdaDefs.h"
+#include "ResBuf.h"
 #include "cvycommandcontext.h"
+#include "cvycachedcast.h"
 #include "cvydatabase.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
@@ -445,9 +449,10 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
   OdDbDatabase* db = GetDatabase();
   if (modes.empty() || !db)
     return false;
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(snapSpace().openObject());
   if (space.isNull())
     return false;
+  std::map<OdDbObjectId, bool> layers;
   vyrender::SnapPick pick;
   pick.pick = raw;
   pick.base = m_hasBase ? &m_base : nullptr;
@@ -487,7 +492,7 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
   std::unique_ptr<std::pair<OdGePoint3d, OdDbObjectId>> waitingAt;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (entity.isNull())
+    if (entity.isNull() || !shownForSnap(entity.get(), layers))
       continue;
     for (int mode : modes)
       for (const vyrender::SnapCandidate& candidate : vyrender::snapCandidates(entity.get(), mode, pick))
@@ -527,16 +532,16 @@ bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext
 
 OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
 {
-  OdDbDatabase* db = GetDatabase();
-  OdDbBlockTableRecordPtr space =
-    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(snapSpace().openObject());
   if (space.isNull())
     return OdDbObjectId();
+  std::map<OdDbObjectId, bool> layers;
   double best = ApertureInWorld();
   OdDbObjectId found;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (entity.isNull() || !dynamic_cast<const OdDbCurve*>(entity.get()))
+    if (entity.isNull() || !dynamic_cast<const OdDbCurve*>(entity.get()) ||
+        !shownForSnap(entity.get(), layers))
       continue;
     const double d = vyrender::curveDistance(entity.get(), pick);
     if (d <= best) {
@@ -545,6 +550,73 @@ OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
     }
   }
   return found;
+}
+
+namespace
+{
+// The sheet's viewport the model is worked through: the view's own, else the one of the current
+// number (CVPORT) that is on; null on the sheet's paper space or the Model tab.
+OdDbViewportPtr workedViewport(OdDbDatabase* db, const CVyView* view)
+{
+  if (!db || db->getTILEMODE())
+    return OdDbViewportPtr();
+  if (view && !view->IsPaperSpaceView() && !view->GetViewportId().isNull())
+    if (OdDbViewportPtr own = OdDbViewport::cast(view->GetViewportId().openObject()); !own.isNull())
+      return own;
+  int number = 1;
+  try {
+    if (OdResBufPtr rb = db->getSysVar(L"CVPORT"); !rb.isNull() && rb->restype() == OdResBuf::kRtInt16)
+      number = rb->getInt16();
+  } catch (const OdError&) {
+    return OdDbViewportPtr();
+  }
+  if (number <= 1)
+    return OdDbViewportPtr();
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject());
+  for (OdDbObjectIteratorPtr it = sheet.isNull() ? OdDbObjectIteratorPtr() : sheet->newIterator();
+       !it.isNull() && !it->done(); it->step())
+    if (OdDbViewportPtr viewport = OdDbViewport::cast(it->entity());
+        !viewport.isNull() && viewport->number() == number && viewport->isOn())
+      return viewport;
+  return OdDbViewportPtr();
+}
+} // namespace
+
+OdDbObjectId CVyInputPointManagerImpl::snapSpace() const
+{
+  OdDbDatabase* db = GetDatabase();
+  if (!db)
+    return OdDbObjectId();
+  // Looking into the model through a sheet's viewport: the model; on the sheet itself: its paper
+  // space, the block the drawing draws in.
+  if (!workedViewport(db, m_view).isNull())
+    return db->getModelSpaceId();
+  if (CVyDatabase* drawing = VyCachedCast<CVyDatabase>(db)) {
+    const OdDbObjectId active = drawing->GetActiveBlockId();
+    if (!active.isNull())
+      return active;
+  }
+  return db->getModelSpaceId();
+}
+
+bool CVyInputPointManagerImpl::shownForSnap(const OdDbEntity* entity,
+                                            std::map<OdDbObjectId, bool>& layers) const
+{
+  if (entity->visibility() == OdDb::kInvisible)
+    return false;
+  const OdDbObjectId layerId = entity->layerId();
+  auto known = layers.find(layerId);
+  if (known != layers.end())
+    return known->second;
+  bool shown = true;
+  if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject()); !layer.isNull())
+    shown = !layer->isOff() && !layer->isFrozen();
+  // Through a sheet's viewport, a layer frozen in that viewport is not shown there.
+  if (shown)
+    if (OdDbViewportPtr viewport = workedViewport(GetDatabase(), m_view); !viewport.isNull())
+      shown = !viewport->isLayerFrozenInViewport(layerId);
+  layers.emplace(layerId, shown);
+  return shown;
 }
 
 bool CVyInputPointManagerImpl::DeferSnap(int mode, const OdGePoint3d& pick, OdGePoint3d& provisional)

@@ -46,6 +46,9 @@ public:
   OdDbObjectId setSequenceEnd(OdDbSequenceEnd* pSeqEnd);
 
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+  // The block's entities (attribute definitions among them) as copies through the reference's
+  // transform; eNotApplicable where one of them cannot take it (nothing is given then).
+  OdResult subExplode(OdRxObjectPtrArray& entitySet) const override;
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   // While one lives on a thread (the walk of one picture), a block nested in others is measured
   // once, not once for every copy of it: a block ten deep with ten copies a level is measured

@@ -123,8 +123,21 @@ public:
   // the box, times the dashes along it): the measure of a pattern's density. 0 for a solid fill
   // or a pattern without lines; the largest value when lines or dashes have no spacing.
   OdUInt64 numHatchLines() const;
+  // The corners of its boundary a drafter drags, in the world: each vertex of a polyline loop and
+  // each start of a line edge, loop by loop.
+  std::vector<OdGePoint3d> boundaryVertices() const;
+  // Moves the corners of those indices (an index past them raises OdError_InvalidIndex); a line
+  // edge's end on a moved corner goes with it. A boundary moved on its own is no longer the
+  // outline of the objects it followed: the hatch stops following them.
+  void moveBoundaryVertices(const std::vector<int>& indices, const OdGeVector3d& offset);
 
 private:
+  struct BoundaryCorner
+  {
+    int group;             // the corner's x group
+    std::vector<int> ends; // the x groups of line-edge ends on it
+  };
+  std::vector<BoundaryCorner> boundaryCorners() const;
   // The first group of loop index and the group after it (both -1 past the last loop).
   std::pair<int, int> loopRange(int index) const;
   void insertLoop(OdDbKeptGroups loop);

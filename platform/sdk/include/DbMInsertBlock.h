@@ -27,6 +27,8 @@ public:
   OdGeMatrix3d cellTransform(int row, int column) const;
   // The whole grid: the first cell's extents spread to the far row and column.
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
+  // Its copies are not taken apart: eNotApplicable.
+  OdResult subExplode(OdRxObjectPtrArray& entitySet) const override;
   // For a picture (a draw window): the cells that show in it, a copy smaller than a pixel as a
   // mark, within what the picture may draw. Without one (extents, explode): the cells of the
   // grid, as many as keep the entities drawn within kMaxDrawnParts; a grid beyond that shows a

@@ -12,7 +12,9 @@ public:
   // Its strokes from the first shape file of the drawing's shape styles that holds its name;
   // where none does, a mark of its size shows where it lies.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  // World coordinates (the file holds the point in the shape's plane).
   OdGePoint3d position() const;
+  OdGeVector3d normal() const;
   void setPosition(const OdGePoint3d& point);
   double size() const;
   void setSize(double size);

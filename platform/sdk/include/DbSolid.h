@@ -10,7 +10,8 @@ class ODSDK_EXPORT OdDbSolid : public OdDbKeptGroupsEntity
 public:
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbSolid();
-  // Index outside 0..3 raises OdError_InvalidIndex.
+  // World coordinates (the file holds the corners in the solid's plane). Index outside 0..3
+  // raises OdError_InvalidIndex.
   OdGePoint3d getPointAt(int index) const;
   void setPointAt(int index, const OdGePoint3d& point);
   double thickness() const;

@@ -59,6 +59,9 @@ public:
   // filed; a curve ending where it starts runs on smoothly through that point). False for fewer
   // than two distinct fit points or more than a drawing can sensibly hold.
   bool getFitCurve(OdGeNurbCurve3d& curve) const;
+  // Moves the fit points (as many as the curve has, else OdError(eInvalidInput)) and fits the
+  // curve through them again: control data the curve holds is made anew from the fit.
+  void setFitPoints(const std::vector<OdGePoint3d>& points);
   // Whether the control frame (the polygon through the control points) shows with the curve.
   // A display choice of the session, not filed.
   bool cvFrame() const;

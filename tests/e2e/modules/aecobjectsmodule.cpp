@@ -348,6 +348,12 @@ int makeExampleObjects(OdEdCommandContext* context)
     block->SetBlockName(OdString(L"Desk"));
     block->SetLocation(OdGePoint3d(12000, 15000, 0));
     add(block);
+    // The door's style, and the drawing's architectural settings: the rows of a door's frame and
+    // stop and a slab's scaled areas read them. Made last, the objects above keep their handles.
+    AECDbDoorStylePtr doorStyle = AECDbDoorStyle::createObject();
+    OdDbDictionaryPtr named = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    door->SetStyle(named->setAt(OdString(L"Hinged - Single"), doorStyle));
+    AECBaseDatabase(db).GetAECBaseSettings(true);
     say(context, QStringLiteral("example objects made: %1").arg(made));
   } catch (const OdError& error) {
     say(context, QStringLiteral("example objects not made: ") + text(error.description()));

@@ -146,6 +146,15 @@ TEST_F(GeometryRowsTest, ACircleReadsInTheDrawingsUnitsAndTakesARadius)
   EXPECT_DOUBLE_EQ(circle->center().y, -3);
   // Feet and inches, as the command line reads them.
   db->setLUNITS(4);
+  // An area is in square units, never a length in feet and inches.
+  EXPECT_EQ(set(circle, L"Radius", "7"), kVyPropertyTaken);
+  db->setLUPREC(4);
+  EXPECT_EQ(text(circle, L"Area"), "153.9380 sq in (1 sq ft, 9.9380 sq in)");
+  db->setLUNITS(3);
+  EXPECT_EQ(text(circle, L"Area"), "153.9380 sq in (1 sq ft, 9.9380 sq in)");
+  db->setLUNITS(2);
+  EXPECT_EQ(text(circle, L"Area"), "153.9380");
+  db->setLUNITS(4);
   EXPECT_EQ(set(circle, L"Radius", "1'6\""), kVyPropertyTaken);
   EXPECT_DOUBLE_EQ(circle->radius(), 18);
 }

@@ -287,6 +287,28 @@ OdResult OdDbBlockReference::subTransformBy(const OdGeMatrix3d& xfm)
   return eOk;
 }
 
+OdResult OdDbBlockReference::subExplode(OdRxObjectPtrArray& entitySet) const
+{
+  assertReadEnabled();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject());
+  if (block.isNull() || block->isLayout() || block->isFromExternalReference())
+    return eNotApplicable;
+  const OdGeMatrix3d xform = blockTransform();
+  OdRxObjectPtrArray parts;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr ent = it->entity();
+    if (ent.isNull())
+      continue;
+    OdDbEntityPtr copy = OdDbEntity::cast(ent->clone());
+    if (copy.isNull() || copy->transformBy(xform) != eOk)
+      return eNotApplicable;
+    parts.push_back(OdRxObjectPtr(copy.get()));
+  }
+  for (const OdRxObjectPtr& part : parts)
+    entitySet.push_back(part);
+  return eOk;
+}
+
 OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
 {
   assertReadEnabled();
@@ -583,3 +605,7 @@ void OdDbAttribute::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrInt16(m_flags);
   pFiler->wrBool(m_lockPosition);
 }
+
+#include "DbMInsertBlock.h"
+
+OdResult OdDbMInsertBlock::subExplode(OdRxObjectPtrArray&) const { return eNotApplicable; }

@@ -322,14 +322,28 @@ OdResult oldPolylineMove(OdDbOldPolylineBase* pl, const std::set<int>& which, co
   return eOk;
 }
 
-// ---- spline: the control points ----------------------------------------------------------------
+// ---- spline: the fit points of one given by them (a drag fits it again), else the control points
 void splinePoints(const OdDbSpline* s, OdGePoint3dArray& p)
 {
-  for (const OdGePoint3d& c : s->controlPoints())
+  for (const OdGePoint3d& c : s->type() == OdDbSpline::kFitPoints ? s->fitPoints() : s->controlPoints())
     p.push_back(c);
 }
 OdResult splineMove(OdDbSpline* s, const std::set<int>& which, const OdGeVector3d& offset)
 {
+  if (s->type() == OdDbSpline::kFitPoints) {
+    std::vector<OdGePoint3d> fit = s->fitPoints();
+    for (int i : which)
+      if (i < 0 || static_cast<std::size_t>(i) >= fit.size())
+        return eInvalidIndex;
+    for (int i : which)
+      fit[static_cast<std::size_t>(i)] += offset;
+    try {
+      s->setFitPoints(fit);
+    } catch (const OdError&) {
+      return eInvalidInput;
+    }
+    return eOk;
+  }
   int degree = 0;
   bool rational = false, closed = false, periodic = false;
   OdGePoint3dArray points;
@@ -399,11 +413,20 @@ template <class Entity> OdResult wholeMove(Entity* e, const std::set<int>&, cons
 {
   return moveWhole(e, offset);
 }
+// ---- hatch: the corners of its boundary; each drag moves the corners held -------------------
 void hatchPoints(const OdDbHatch* h, OdGePoint3dArray& p)
 {
-  OdGeExtents3d extents;
-  if (h->getGeomExtents(extents) == eOk && extents.isValidExtents())
-    p.push_back(extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0);
+  for (const OdGePoint3d& v : h->boundaryVertices())
+    p.push_back(v);
+}
+OdResult hatchMove(OdDbHatch* h, const std::set<int>& which, const OdGeVector3d& offset)
+{
+  try {
+    h->moveBoundaryVertices(std::vector<int>(which.begin(), which.end()), offset);
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return eOk;
 }
 
 // ---- dimension: the definition points it has, then the text ------------------------------------
@@ -602,7 +625,7 @@ struct EntityGripsRegistration
       bind<OdDbText>(textPoints, textMove);
       bind<OdDbMText>(mtextPoints, mtextMove);
       bind<OdDbPoint>(pointPoints, wholeMove<OdDbPoint>);
-      bind<OdDbHatch>(hatchPoints, wholeMove<OdDbHatch>);
+      bind<OdDbHatch>(hatchPoints, hatchMove);
       bind<OdDbDimension>(dimensionPoints, dimensionMove);
       bind<OdDbRasterImage>(imageCorners, imageMove);
       bind<OdDbViewport>(viewportCorners, viewportMove);

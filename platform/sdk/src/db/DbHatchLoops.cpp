@@ -583,3 +583,79 @@ double OdDbHatch::area() const
   }
   return std::isfinite(total) ? std::max(total, 0.0) : 0.0;
 }
+
+// ---- Corners a drafter drags
+std::vector<OdDbHatch::BoundaryCorner> OdDbHatch::boundaryCorners() const
+{
+  std::vector<BoundaryCorner> corners;
+  const OdDbKeptGroupStore& g = keptGroups();
+  for (int l = 0, n = numLoops(); l < n; ++l) {
+    const std::pair<int, int> range = loopRange(l);
+    if (range.first < 0)
+      break;
+    const bool polyline = (static_cast<int>(realAt(range.first, 0.0)) & 2) != 0;
+    const std::size_t first = corners.size();
+    std::vector<int> ends;
+    int edge = 0;
+    for (int k = range.first + 1; k < range.second; ++k) {
+      const int code = g.code(static_cast<std::size_t>(k));
+      const bool point = k + 1 < range.second && g.code(static_cast<std::size_t>(k) + 1) == code + 10;
+      if (polyline) {
+        if (code == 97)
+          break; // the objects it follows, then the next loop
+        if (code == 10 && point)
+          corners.push_back({k, {}});
+        continue;
+      }
+      if (code == 72)
+        edge = static_cast<int>(realAt(k, 0.0));
+      else if (edge == 1 && code == 10 && point)
+        corners.push_back({k, {}});
+      else if (edge == 1 && code == 11 && point)
+        ends.push_back(k);
+    }
+    // A line edge's end lies on the corner where the next edge starts.
+    for (int e : ends)
+      for (std::size_t c = first; c < corners.size(); ++c)
+        if (pointAt(e) == pointAt(corners[c].group)) {
+          corners[c].ends.push_back(e);
+          break;
+        }
+  }
+  return corners;
+}
+
+std::vector<OdGePoint3d> OdDbHatch::boundaryVertices() const
+{
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(normal());
+  std::vector<OdGePoint3d> out;
+  for (const BoundaryCorner& c : boundaryCorners()) {
+    const OdGePoint3d p = pointAt(c.group);
+    out.push_back(toWorld * OdGePoint3d(p.x, p.y, elevation()));
+  }
+  return out;
+}
+
+void OdDbHatch::moveBoundaryVertices(const std::vector<int>& indices, const OdGeVector3d& offset)
+{
+  const std::vector<BoundaryCorner> corners = boundaryCorners();
+  for (int i : indices)
+    if (i < 0 || static_cast<std::size_t>(i) >= corners.size())
+      throw OdError_InvalidIndex();
+  assertWriteEnabled();
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(normal());
+  const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal());
+  for (int i : indices) {
+    const BoundaryCorner& c = corners[static_cast<std::size_t>(i)];
+    const OdGePoint3d p = pointAt(c.group);
+    const OdGePoint3d moved = toPlane * (toWorld * OdGePoint3d(p.x, p.y, elevation()) + offset);
+    std::vector<int> groups = c.ends;
+    groups.push_back(c.group);
+    for (int k : groups) {
+      setGroupValueAt(k, oddbFormatReal(moved.x));
+      setGroupValueAt(k + 1, oddbFormatReal(moved.y));
+    }
+  }
+  if (!indices.empty() && associative())
+    setAssociative(false);
+}

@@ -79,6 +79,15 @@ public:
     std::vector<std::pair<int, std::string>> attributePart;
     std::string attributeText;
     double attributePlace[5] = {}; // reference point, height, rotation
+    // Points a file gave in the entity's own plane whose world point, taken back, would not give
+    // the same digits (a slanted plane): the file's point, written back while the world point
+    // and the normal are still those it gave.
+    struct PlanePoint
+    {
+      int code;
+      double file[3], world[3], normal[3];
+    };
+    std::vector<PlanePoint> planePoints;
   };
   // What few objects have (extended data, an extension dictionary, reactors, kept file groups),
   // apart: a large drawing's objects are many. Made when an object first takes one, with one

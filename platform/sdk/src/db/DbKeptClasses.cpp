@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "DbBlockTableRecord.h"
@@ -26,6 +27,7 @@
 #include "DbSpline.h"
 #include "DbTrace.h"
 #include "DbXline.h"
+#include "../dxf/DxfOcs.h"
 #include "Ge/GeKnotVector.h"
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiWorldDraw.h"
@@ -376,6 +378,82 @@ int cubicBasis(const std::vector<double>& knots, int count, double u, double bas
 }
 } // namespace
 
+void OdDbSpline::setFitPoints(const std::vector<OdGePoint3d>& points)
+{
+  const std::vector<int> at = findGroups(11, "AcDbSpline");
+  if (points.size() != at.size())
+    throw OdError(eInvalidInput);
+  for (const OdGePoint3d& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      throw OdError(eInvalidInput);
+  OdDbKeptGroups g = keptGroups().list();
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    std::size_t k = static_cast<std::size_t>(at[i]);
+    g[k].value = oddbFormatReal(points[i].x);
+    if (k + 1 < g.size() && g[k + 1].code == 21)
+      g[++k].value = oddbFormatReal(points[i].y);
+    if (k + 1 < g.size() && g[k + 1].code == 31)
+      g[k + 1].value = oddbFormatReal(points[i].z);
+  }
+  setKeptGroups(g);
+  if (numControlPoints() == 0)
+    return; // drawn from its fit points alone
+  // The control data from the fit, in place of the old: knots and points before the fit points.
+  OdGeNurbCurve3d fit;
+  if (!getFitCurve(fit))
+    return;
+  int degree = 0;
+  bool rational = false, periodic = false;
+  OdGeKnotVector knots;
+  OdGePoint3dArray control;
+  OdGeDoubleArray weights;
+  fit.getDefinitionData(degree, rational, periodic, knots, control, weights);
+  OdDbKeptGroups out;
+  bool placed = false;
+  auto place = [&] {
+    for (int i = 0; i < knots.length(); ++i)
+      out.push_back({40, oddbFormatReal(knots[i]), {}});
+    for (const OdGePoint3d& p : control) {
+      out.push_back({10, oddbFormatReal(p.x), {}});
+      out.push_back({20, oddbFormatReal(p.y), {}});
+      out.push_back({30, oddbFormatReal(p.z), {}});
+    }
+    placed = true;
+  };
+  for (const OdDbKeptGroup& group : g) {
+    switch (group.code) {
+    case 10:
+    case 20:
+    case 30:
+    case 40:
+    case 41:
+      continue;
+    case 70:
+      out.push_back({70, std::to_string(std::atoi(group.value.c_str()) & ~4), {}});
+      continue;
+    case 71:
+      out.push_back({71, std::to_string(degree), {}});
+      continue;
+    case 72:
+      out.push_back({72, std::to_string(knots.length()), {}});
+      continue;
+    case 73:
+      out.push_back({73, std::to_string(control.size()), {}});
+      continue;
+    case 11:
+      if (!placed)
+        place();
+      break;
+    default:
+      break;
+    }
+    out.push_back(group);
+  }
+  if (!placed)
+    place();
+  setKeptGroups(std::move(out));
+}
+
 bool OdDbSpline::getFitCurve(OdGeNurbCurve3d& curve) const
 {
   std::vector<OdGePoint3d> fit;
@@ -700,12 +778,12 @@ OdDbSolid::OdDbSolid()
 OdGePoint3d OdDbSolid::getPointAt(int index) const
 {
   checkIndex(index, 4);
-  return groupPoint(10 + index, "AcDbTrace");
+  return oddxf::planeToWorld(normal(), groupPoint(10 + index, "AcDbTrace"));
 }
 void OdDbSolid::setPointAt(int index, const OdGePoint3d& point)
 {
   checkIndex(index, 4);
-  setGroupPoint(10 + index, point, "AcDbTrace");
+  setGroupPoint(10 + index, oddxf::worldToPlane(normal(), point), "AcDbTrace");
 }
 double OdDbSolid::thickness() const { return groupDouble(39, 0.0, "AcDbTrace"); }
 OdGeVector3d OdDbSolid::normal() const { return unit(groupVector(210, kZ, "AcDbTrace"), kZ); }
@@ -721,8 +799,13 @@ OdDbShape::OdDbShape()
                  {40, "1.0", {}},
                  {2, "", {}}});
 }
-OdGePoint3d OdDbShape::position() const { return groupPoint(10, "AcDbShape"); }
-void OdDbShape::setPosition(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbShape"); }
+// The file's point lies in the shape's plane; callers are given and give the world's.
+OdGeVector3d OdDbShape::normal() const { return unit(groupVector(210, kZ, "AcDbShape"), kZ); }
+OdGePoint3d OdDbShape::position() const { return oddxf::planeToWorld(normal(), groupPoint(10, "AcDbShape")); }
+void OdDbShape::setPosition(const OdGePoint3d& point)
+{
+  setGroupPoint(10, oddxf::worldToPlane(normal(), point), "AcDbShape");
+}
 double OdDbShape::size() const { return groupDouble(40, 1.0, "AcDbShape"); }
 void OdDbShape::setSize(double size) { setGroupDouble(40, size, "AcDbShape"); }
 OdString OdDbShape::name() const { return groupString(2, "AcDbShape"); }
@@ -1026,11 +1109,20 @@ void OdDbDimension::setDimensionText(const OdString& text)
 {
   setGroupText(1, text.toUtf8(), "AcDbDimension");
 }
-OdGePoint3d OdDbDimension::textPosition() const { return groupPoint(11, "AcDbDimension"); }
+// The text's middle (11) and the clones' insertion point (12, 16) lie in the dimension's plane;
+// the others are world points.
+OdGePoint3d OdDbDimension::textPosition() const
+{
+  return oddxf::planeToWorld(normal(), groupPoint(11, "AcDbDimension"));
+}
 OdGePoint3d OdDbDimension::dimLinePoint() const { return groupPoint(10, "AcDbDimension"); }
 double OdDbDimension::measurement() const { return groupDouble(42, -1.0, "AcDbDimension"); }
 OdGeVector3d OdDbDimension::normal() const { return unit(groupVector(210, kZ, "AcDbDimension"), kZ); }
-OdGePoint3d OdDbDimension::definingPoint(int code) const { return groupPoint(code); }
+OdGePoint3d OdDbDimension::definingPoint(int code) const
+{
+  const OdGePoint3d p = groupPoint(code);
+  return code == 11 || code == 12 || code == 16 ? oddxf::planeToWorld(normal(), p) : p;
+}
 void OdDbDimension::setNormal(const OdGeVector3d& n)
 {
   const OdGeVector3d u = unit(n, kZ);

@@ -44,6 +44,7 @@
 #include "DbXrecord.h"
 #include "DxfCode.h"
 #include "DxfFileFiler.h"
+#include "DxfOcs.h"
 #include "RxInit.h"
 
 ODRX_DXF_DEFINE_MEMBERS(OdDbRawDxfObject, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "", "")
@@ -514,12 +515,12 @@ OdResult enterEntity(OdDbEntity* ent, OdDbDxfFiler* f, const OdChar* marker)
 }
 
 // The AcDbCircle part, which the arc writes too.
-void writeCircle(OdDbDxfFiler* f, double thickness, const OdGePoint3d& center, double radius,
-                 const OdGeVector3d& normal)
+void writeCircle(const OdDbEntity* ent, OdDbDxfFiler* f, double thickness, const OdGePoint3d& center,
+                 double radius, const OdGeVector3d& normal)
 {
   f->wrSubclassMarker(L"AcDbCircle");
   f->wrDoubleOpt(39, thickness, 0.0);
-  f->wrPoint3d(10, center);
+  f->wrPoint3d(10, oddxf::planePointOut(ent, 10, normal, center));
   f->wrDouble(40, radius);
   f->wrVector3dOpt(210, normal, kZAxis);
 }
@@ -885,13 +886,14 @@ OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_center = oddxf::planePointIn(this, 10, m_normal, m_center);
   return eOk;
 }
 
 void OdDbCircle::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
-  writeCircle(pFiler, m_thickness, m_center, m_radius, m_normal);
+  writeCircle(this, pFiler, m_thickness, m_center, m_radius, m_normal);
 }
 
 OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
@@ -923,13 +925,14 @@ OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_center = oddxf::planePointIn(this, 10, m_normal, m_center);
   return eOk;
 }
 
 void OdDbArc::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
-  writeCircle(pFiler, m_thickness, m_center, m_radius, m_normal);
+  writeCircle(this, pFiler, m_thickness, m_center, m_radius, m_normal);
   pFiler->wrSubclassMarker(L"AcDbArc");
   pFiler->wrAngle(50, degreesOf(m_startAngle, radiansOf));
   pFiler->wrAngle(51, degreesOf(m_endAngle, radiansOf));
@@ -978,6 +981,7 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
   if (res != eOk)
     return res;
   atMarker(pFiler, L"AcDbText");
+  bool alignmentRead = false;
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 1:
@@ -994,6 +998,7 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     case 11:
       pFiler->rdPoint3d(m_alignment);
+      alignmentRead = true;
       break;
     case 39:
       m_thickness = pFiler->rdDouble();
@@ -1033,6 +1038,9 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_position = oddxf::planePointIn(this, 10, m_normal, m_position);
+  if (alignmentRead)
+    m_alignment = oddxf::planePointIn(this, 11, m_normal, m_alignment);
   return eOk;
 }
 
@@ -1041,7 +1049,7 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* pFiler) const
   OdDbEntity::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbText");
   pFiler->wrDoubleOpt(39, m_thickness, 0.0);
-  pFiler->wrPoint3d(10, m_position);
+  pFiler->wrPoint3d(10, oddxf::planePointOut(this, 10, m_normal, m_position));
   pFiler->wrDouble(40, m_height);
   pFiler->wrString(1, m_text);
   pFiler->wrDoubleOpt(50, degreesOf(m_rotation, radiansOf), 0.0);
@@ -1052,7 +1060,7 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16Opt(71, flags, 0);
   pFiler->wrInt16Opt(72, static_cast<OdInt16>(m_horzMode), 0);
   if (m_horzMode != OdDb::kTextLeft || m_vertMode != OdDb::kTextBase)
-    pFiler->wrPoint3d(11, m_alignment);
+    pFiler->wrPoint3d(11, oddxf::planePointOut(this, 11, m_normal, m_alignment));
   pFiler->wrVector3dOpt(210, m_normal, kZAxis);
   pFiler->wrSubclassMarker(L"AcDbText");
   pFiler->wrInt16Opt(73, static_cast<OdInt16>(m_vertMode), 0);
@@ -2568,11 +2576,20 @@ bool readTextGroup(OdDbText* text, OdDbDxfFiler* f, int code)
   }
 }
 
+// An attribute's or definition's points, read in its plane, into the world.
+void placeTextInWorld(OdDbText* text, bool alignmentRead)
+{
+  const OdGeVector3d n = text->normal();
+  text->setPosition(oddxf::planePointIn(text, 10, n, text->position()));
+  if (alignmentRead)
+    text->setAlignmentPoint(oddxf::planePointIn(text, 11, n, text->alignmentPoint()));
+}
+
 void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
 {
   f->wrSubclassMarker(L"AcDbText");
   f->wrDoubleOpt(39, text->thickness(), 0.0);
-  f->wrPoint3d(10, text->position());
+  f->wrPoint3d(10, oddxf::planePointOut(text, 10, text->normal(), text->position()));
   f->wrDouble(40, text->height());
   f->wrString(1, text->textString());
   f->wrDoubleOpt(50, degreesOf(text->rotation(), radiansOf), 0.0);
@@ -2584,7 +2601,7 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrInt16Opt(71, flags, 0);
   f->wrInt16Opt(72, static_cast<OdInt16>(text->horizontalMode()), 0);
   if (text->horizontalMode() != OdDb::kTextLeft || text->verticalMode() != OdDb::kTextBase)
-    f->wrPoint3d(11, text->alignmentPoint());
+    f->wrPoint3d(11, oddxf::planePointOut(text, 11, text->normal(), text->alignmentPoint()));
   f->wrVector3dOpt(210, text->normal(), kZAxis);
 }
 
@@ -2715,6 +2732,7 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_position = oddxf::planePointIn(this, 10, m_normal, m_position);
   return eOk;
 }
 
@@ -2736,7 +2754,7 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* pFiler) const
   if (attributes)
     pFiler->wrInt16(66, 1);
   pFiler->wrString(2, recordNameOf(pFiler, m_blockId));
-  pFiler->wrPoint3d(10, m_position);
+  pFiler->wrPoint3d(10, oddxf::planePointOut(this, 10, m_normal, m_position));
   pFiler->wrDoubleOpt(41, m_scale.sx, 1.0);
   pFiler->wrDoubleOpt(42, m_scale.sy, 1.0);
   pFiler->wrDoubleOpt(43, m_scale.sz, 1.0);
@@ -2750,12 +2768,15 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
   if (res != eOk)
     return res;
   bool tagSeen = false;
+  bool alignmentRead = false;
   readToEnd(pFiler, [&](int code) {
     // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
     // and alignment; only the vertical alignment (74) lives there.
     if (tagSeen && keepAttributePart(this, pFiler, code))
       return;
-    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
+    // The alignment point and the normal may follow the tag where the groups come in R12's order.
+    alignmentRead = alignmentRead || code == 11;
+    if ((!tagSeen || code == 74 || code == 11 || code == 210) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2: {
@@ -2783,6 +2804,7 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (m_tag.isEmpty() && fileIn(pFiler))
     fileIn(pFiler)->failHere(L"an attribute definition without a tag (group 2)");
+  placeTextInWorld(this, alignmentRead);
   noteAttributePart(this);
   return eOk;
 }
@@ -2809,12 +2831,15 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
   if (res != eOk)
     return res;
   bool tagSeen = false;
+  bool alignmentRead = false;
   readToEnd(pFiler, [&](int code) {
     // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
     // and alignment; only the vertical alignment (74) lives there.
     if (tagSeen && keepAttributePart(this, pFiler, code))
       return;
-    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
+    // The alignment point and the normal may follow the tag where the groups come in R12's order.
+    alignmentRead = alignmentRead || code == 11;
+    if ((!tagSeen || code == 74 || code == 11 || code == 210) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2:
@@ -2836,6 +2861,7 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (m_tag.isEmpty() && fileIn(pFiler))
     fileIn(pFiler)->failHere(L"an attribute without a tag (group 2)");
+  placeTextInWorld(this, alignmentRead);
   noteAttributePart(this);
   return eOk;
 }

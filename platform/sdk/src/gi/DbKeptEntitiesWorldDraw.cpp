@@ -892,16 +892,13 @@ bool OdDbSequenceEnd::subWorldDraw(OdGiWorldDraw*) const { return true; }
 bool OdDbSolid::subWorldDraw(OdGiWorldDraw* draw) const
 {
   // The corners in the file's order go 1, 2, 4, 3 around; a triangle repeats its third.
-  const OdGeMatrix3d plane = ecsPlane(normal(), 0.0);
   const OdGePoint3d c[4] = {getPointAt(0), getPointAt(1), getPointAt(2), getPointAt(3)};
   std::vector<OdGePoint3d> area{c[0], c[1], c[3], c[2]};
   if (c[3] == c[2])
     area.pop_back();
-  for (OdGePoint3d& p : area) {
+  for (const OdGePoint3d& p : area)
     if (!finite(p))
       return true;
-    p = plane * p;
-  }
   filledPolygon(draw, area);
   return true;
 }
@@ -1184,9 +1181,9 @@ bool OdDbShape::subWorldDraw(OdGiWorldDraw* draw) const
   const double s = size();
   if (!finite(at) || !std::isfinite(s) || s == 0.0 || !std::isfinite(rotation()))
     return true;
-  const OdGeVector3d normal = unit(groupVector(210, OdGeVector3d::kZAxis, "AcDbShape"), OdGeVector3d::kZAxis);
-  const OdGeMatrix3d place = OdGeMatrix3d::translation(at.asVector()) * OdGeMatrix3d::planeToWorld(normal) *
-                             OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(s);
+  const OdGeMatrix3d place = OdGeMatrix3d::translation(at.asVector()) * OdGeMatrix3d::planeToWorld(normal()) *
+                             OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) *
+                             OdGeMatrix3d::scaling(s);
   // The shape of that name in the shape files the drawing's shape styles name, in table order.
   std::shared_ptr<const OdGiShapeFile> file;
   const OdGiShapeFile::Shape* shape = nullptr;
