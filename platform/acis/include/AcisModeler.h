@@ -532,6 +532,9 @@ struct ACIS_EXPORT mass_props
   double moments[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
 };
 ACIS_EXPORT outcome api_body_mass_props(BODY* body, mass_props& props);
+// A sheet's area properties, exact from the kernel: props.volume holds the area (one side of each
+// face), the centroid is the area's, moments[i][j] the integral of x_i x_j over the area.
+ACIS_EXPORT outcome api_sheet_area_props(BODY* sheet, mass_props& props);
 
 // --- Saving ---
 // The body as lines of text (every entity, its geometry and colour), and a body made from such

@@ -4554,6 +4554,17 @@ outcome api_body_mass_props(BODY* body, mass_props& props)
   return own;
 }
 
+outcome api_sheet_area_props(BODY* sheet, mass_props& props)
+{
+  ACIS_SCRIPTED("api_sheet_area_props");
+  props = mass_props();
+  if (!sheet)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_sheet_body(sheet))
+    return failed(ACIS_BAD_ARGUMENT, "area properties need a sheet");
+  return kernelOnly(occt::areaProps(sheet, props));
+}
+
 outcome api_point_in_body(const position& p, BODY* body, point_containment& answer)
 {
   ACIS_SCRIPTED("api_point_in_body");

@@ -854,6 +854,33 @@ outcome massProps(BODY* body, mass_props& props)
   }
 }
 
+outcome areaProps(BODY* sheet, mass_props& props)
+{
+  props = mass_props();
+  TopoDS_Shape s;
+  outcome o = acis_kernel::shapeOf(sheet, s);
+  if (!o.ok())
+    return o;
+  try {
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(s, g, 1e-12);
+    props.volume = g.Mass();
+    if (!(props.volume > 0))
+      return refuse("the sheet holds no area");
+    const gp_Pnt c = g.CentreOfMass();
+    props.centroid = Pos(c);
+    const gp_Mat m = g.MatrixOfInertia();
+    const double at[3] = {c.X(), c.Y(), c.Z()};
+    const double tr = m(1, 1) + m(2, 2) + m(3, 3);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        props.moments[i][j] = (i == j ? tr / 2 - m(i + 1, i + 1) : -m(i + 1, j + 1)) + props.volume * at[i] * at[j];
+    return {};
+  } catch (const Standard_Failure& e) {
+    return refuse(std::string("the kernel cannot measure this sheet: ") + e.GetMessageString());
+  }
+}
+
 outcome area(ENTITY* e, double& area)
 {
   area = 0;

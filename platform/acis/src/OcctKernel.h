@@ -14,6 +14,7 @@ namespace occt
 // Each answers an outcome with the reason of a refusal; made bodies are new and the caller's.
 outcome boolean(BODY* tool, BODY* blank, BOOL_TYPE op, BODY*& result);
 outcome massProps(BODY* body, mass_props& props);
+outcome areaProps(BODY* sheet, mass_props& props);
 outcome area(ENTITY* e, double& area);
 outcome facet(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh);
 outcome box(const BODY* body, SPAbox& box);

@@ -8,6 +8,8 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbCurve.h"
+#include "DbEllipse.h"
+#include "DbSpline.h"
 #include "DbLine.h"
 #include "DbModelerGeometry.h"
 #include "DbPolyline.h"
@@ -223,6 +225,12 @@ void regionReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext,
     say(io, QStringLiteral("The modeller gives no properties of this region."));
     return;
   }
+  // The exact centroid and moments from the kernel where it measures the region.
+  mass_props exact;
+  if (BODY* body = bodyOf(region.get()); body && api_sheet_area_props(body, exact).ok()) {
+    m.area = exact.volume, m.sx = exact.centroid.x * m.area, m.sy = exact.centroid.y * m.area;
+    m.ixx = exact.moments[1][1], m.iyy = exact.moments[0][0], m.ixy = exact.moments[0][1];
+  }
   OdGeExtents3d box;
   ext->getBBox(OdDbEntityPtr(region.get()), box);
   say(io, QStringLiteral("----------------   REGIONS   ----------------"));
@@ -409,6 +417,23 @@ Start startWith(OdEdCommandContext* context, const wchar_t* prompt)
   return s;
 }
 
+// A loop's curves as the user knows them: their kinds and handles.
+QString loopName(const std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>>& curves)
+{
+  QStringList names;
+  for (const auto& [id, curve] : curves) {
+    const char* kind = curve->isKindOf(OdDbPolyline::desc())  ? "polyline"
+                       : curve->isKindOf(OdDbLine::desc())    ? "line"
+                       : curve->isKindOf(OdDbArc::desc())     ? "arc"
+                       : curve->isKindOf(OdDbCircle::desc())  ? "circle"
+                       : curve->isKindOf(OdDbEllipse::desc()) ? "ellipse"
+                       : curve->isKindOf(OdDbSpline::desc())  ? "spline"
+                                                              : "curve";
+    names << QStringLiteral("%1 %2").arg(QLatin1String(kind), QString::fromStdWString(id.getHandle().ascii().c_str()));
+  }
+  return names.join(QStringLiteral(", "));
+}
+
 // Ends of a curve, for joining loops.
 bool endsOf(const OdDbCurve* curve, OdGePoint3d& s, OdGePoint3d& e)
 {
@@ -482,10 +507,15 @@ int Region(OdEdCommandContext* context)
           break;
       }
     }
-    if (chain.size() > 1 && head.distanceTo(tail) <= kJoinTol)
+    if (chain.size() > 1 && head.distanceTo(tail) <= kJoinTol) {
       loops.push_back(chain);
-    else
+    } else {
       rejected += int(chain.size());
+      std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>> named;
+      for (size_t i : chain)
+        named.emplace_back(pieces[i].id, pieces[i].curve);
+      say(io, QStringLiteral("The loop of %1 does not close.").arg(loopName(named)));
+    }
   }
 
   int made = 0;
@@ -496,13 +526,21 @@ int Region(OdEdCommandContext* context)
       curves.push_back(OdRxObjectPtr(pieces[i].curve->clone()));
     OdDbRegionPtr region;
     bool ok = false;
+    api_clear_global_error();
     try {
       ok = ext->regionFromCurves(curves, region) && !region.isNull();
     } catch (const OdError&) {
-      ok = false; // the modeller said why on the command line
+      ok = false;
     }
-    if (!ok)
+    if (!ok) {
+      std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>> named;
+      for (size_t i : loop)
+        named.emplace_back(pieces[i].id, pieces[i].curve);
+      const QString reason = modellerReason();
+      say(io, QStringLiteral("The loop of %1 was not made a region%2.")
+                .arg(loopName(named), reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
       continue;
+    }
     region->setPropertiesFrom(pieces[loop.front()].curve.get());
     if (addToSpace(db, region).isNull())
       continue;
