@@ -202,6 +202,8 @@ bool is_sheet_body(const BODY* b)
 {
   if (!b || !b->lump())
     return false;
+  if (b->held_exactly())
+    return !occt::holdsSolid(b);
   for (LUMP* l = b->lump(); l; l = l->next())
     for (SHELL* s = l->shell(); s; s = s->next())
       for (FACE* f = s->face(); f; f = f->next())

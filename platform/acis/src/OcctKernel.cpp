@@ -434,10 +434,18 @@ struct acis_kernel
           return true;
       }
       exact = false;
-      GeomConvert_ApproxCurve approx(new Geom_TrimmedCurve(curve, cf, cl), kApprox * size, GeomAbs_C2, 200, 3);
-      if (!approx.HasResult())
-        return false;
-      return bezierChain(approx.Curve(), g);
+      return approximate(new Geom_TrimmedCurve(curve, cf, cl), kApprox * size, g);
+    }
+
+    // Cubic pieces within tol of the curve: as smooth as they can be made, else meeting at corners.
+    static bool approximate(const Handle(Geom_Curve)& c, double tol, edge_curve& g)
+    {
+      for (GeomAbs_Shape smooth : {GeomAbs_C2, GeomAbs_C1, GeomAbs_C0}) {
+        GeomConvert_ApproxCurve approx(c, tol, smooth, 1000, 3);
+        if (approx.HasResult() && approx.MaxError() <= tol && bezierChain(approx.Curve(), g))
+          return true;
+      }
+      return false;
     }
 
     EDGE* edge(const TopoDS_Edge& e)
@@ -566,9 +574,10 @@ struct acis_kernel
           auto* c = static_cast<COEDGE*>(e.get());
           byEdge[c->m_edge].push_back(c);
         }
+      // Where bodies touch along an edge more than two faces share it: partners in pairs.
       for (auto& [edge, cs] : byEdge)
-        if (cs.size() == 2)
-          cs[0]->m_partner = cs[1], cs[1]->m_partner = cs[0];
+        for (size_t i = 0; i + 1 < cs.size(); i += 2)
+          cs[i]->m_partner = cs[i + 1], cs[i + 1]->m_partner = cs[i];
     }
   };
 
@@ -637,10 +646,6 @@ struct acis_kernel
         for (const TopoDS_Shape& f : loose)
           b.Add(c, f);
         ok = lumpOf({c});
-        if (ok && m.body->m_lump)
-          for (const auto& e : m.body->m_store)
-            if (e->identity() == FACE_TYPE)
-              static_cast<FACE*>(e.get())->m_doubleSided = true;
       }
       WIRE* lastWire = nullptr;
       for (TopExp_Explorer x(shape, TopAbs_WIRE, TopAbs_FACE); ok && x.More(); x.Next()) {
@@ -665,11 +670,6 @@ struct acis_kernel
       m.pairPartners();
       if (!m.exact || keepExact)
         m.body->m_exact = exactForm;
-      // Faces of sheets are double sided as the modeller's own sheets are.
-      if (is_sheet_body(m.body))
-        for (const auto& e : m.body->m_store)
-          if (e->identity() == FACE_TYPE)
-            static_cast<FACE*>(e.get())->m_doubleSided = true;
       out = m.body;
       return {};
     } catch (const Standard_Failure& e) {
@@ -816,11 +816,36 @@ outcome boolean(BODY* tool, BODY* blank, BOOL_TYPE op, BODY*& result)
                              : runBoolean<BRepAlgoAPI_Common>(a, b, out);
     if (!o.ok())
       return o;
+    // Bodies that only touch along a line or at a point can leave a result that is no body.
+    if (!BRepCheck_Analyzer(out).IsValid())
+      return refuse("the kernel could not combine these bodies cleanly: they may only touch");
     return finish(out, result);
   } catch (const Standard_Failure& e) {
     return refuse(std::string("the kernel could not combine these bodies: ") + e.GetMessageString());
   }
 }
+
+namespace
+{
+// Whether an edge of the shape is a spline whose inner knots repeat (pieces meeting at corners).
+bool cornerSplines(const TopoDS_Shape& s)
+{
+  for (TopExp_Explorer x(s, TopAbs_EDGE); x.More(); x.Next()) {
+    double f, l;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), f, l);
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
+    if (b.IsNull())
+      if (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c))
+        b = Handle(Geom_BSplineCurve)::DownCast(t->BasisCurve());
+    if (b.IsNull())
+      continue;
+    for (int i = 2; i < b->NbKnots(); ++i)
+      if (b->Multiplicity(i) > 1)
+        return true;
+  }
+  return false;
+}
+} // namespace
 
 outcome massProps(BODY* body, mass_props& props)
 {
@@ -831,7 +856,13 @@ outcome massProps(BODY* body, mass_props& props)
     return o;
   try {
     GProp_GProps g;
-    BRepGProp::VolumeProperties(s, g, 1e-10, true);
+    // Gauss points, adaptive; where an edge is a spline of pieces meeting at corners of their
+    // own (the modeller's cubic chains) the adaptive Gauss-Kronrod rule that follows them: Gauss
+    // points alone miss those by 1e-4 of the volume.
+    if (cornerSplines(s))
+      BRepGProp::VolumePropertiesGK(s, g, 1e-10, true, false, true, true);
+    else
+      BRepGProp::VolumeProperties(s, g, 1e-10, true);
     props.volume = g.Mass();
     if (!(props.volume > 0))
       return refuse("the body holds no volume");
@@ -1266,7 +1297,8 @@ std::string loopFault(const BODY* wire)
     const TopoDS_Wire w = TopoDS::Wire(x.Current());
     BRepBuilderAPI_MakeFace mf(w, true);
     if (!mf.IsDone())
-      return "the loop does not lie in one plane";
+      return {}; // not flat: the cover says so
+
     ShapeAnalysis_Wire check(w, mf.Face(), 1e-7);
     if (check.CheckSelfIntersection())
       return "the loop crosses itself";
@@ -1316,11 +1348,8 @@ outcome nurbsEdge(int degree, const std::vector<double>& knots, const std::vecto
     acis_kernel::FromShape f;
     f.size = std::max(1e-3, sizeOf(BRepBuilderAPI_MakeEdge(c).Edge()));
     edge_curve g;
-    if (!acis_kernel::FromShape::bezierChain(c, g)) {
-      GeomConvert_ApproxCurve approx(c, kApprox * f.size, GeomAbs_C2, 400, 3);
-      if (!approx.HasResult() || !acis_kernel::FromShape::bezierChain(approx.Curve(), g))
-        return refuse("the spline cannot be followed closely enough");
-    }
+    if (!acis_kernel::FromShape::bezierChain(c, g) && !acis_kernel::FromShape::approximate(c, kApprox * f.size, g))
+      return refuse("the spline cannot be followed closely enough");
     delete f.body;
     edge = acis_kernel::loneEdge(g);
     return {};
@@ -1371,6 +1400,8 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's data cannot be read");
   }
 }
+
+bool holdsSolid(const BODY* body) { return isSolid(acis_kernel::exactShape(body)); }
 
 void shareExact(const BODY* from, BODY* to) { acis_kernel::share(from, to); }
 void moveExact(BODY* from, BODY* to) { acis_kernel::move(from, to); }

@@ -35,6 +35,8 @@ outcome nurbsEdge(int degree, const std::vector<double>& knots, const std::vecto
 void saveExact(const BODY* body, std::vector<std::string>& lines);
 outcome restoreExact(const std::vector<std::string>& lines, BODY*& body);
 // Copies share the exact form (it is never changed in place).
+// Whether the exact form holds a solid (else it is a sheet).
+bool holdsSolid(const BODY* body);
 void shareExact(const BODY* from, BODY* to);
 void moveExact(BODY* from, BODY* to);
 } // namespace occt

@@ -148,6 +148,17 @@ std::vector<OdGePoint3d> samples(const OdDbCurve* curve)
   return pts;
 }
 
+// The length of all of a body's edges, each once: a region's perimeter.
+double edgeLengths(BODY* body)
+{
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  double sum = 0;
+  for (int i = 0; i < edges.count(); ++i)
+    sum += static_cast<EDGE*>(edges[i])->length();
+  return sum;
+}
+
 // Area integrals of a region's contours in the XY plane: area, first and second moments.
 struct PlaneMoments
 {
@@ -221,15 +232,19 @@ void regionReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext,
   OdResult status = eOk;
   const double area = ext->getAreaRegion(region, status);
   PlaneMoments m;
-  if (status != eOk || !regionMoments(ext, region, m) || !(std::fabs(m.area) > 0)) {
+  const bool sampled = regionMoments(ext, region, m) && std::fabs(m.area) > 0;
+  // The exact centroid and moments from the kernel where it measures the region.
+  mass_props exact;
+  BODY* body = bodyOf(region.get());
+  const bool measured = body && api_sheet_area_props(body, exact).ok();
+  if (status != eOk || (!sampled && !measured)) {
     say(io, QStringLiteral("The modeller gives no properties of this region."));
     return;
   }
-  // The exact centroid and moments from the kernel where it measures the region.
-  mass_props exact;
-  if (BODY* body = bodyOf(region.get()); body && api_sheet_area_props(body, exact).ok()) {
+  if (measured) {
     m.area = exact.volume, m.sx = exact.centroid.x * m.area, m.sy = exact.centroid.y * m.area;
     m.ixx = exact.moments[1][1], m.iyy = exact.moments[0][0], m.ixy = exact.moments[0][1];
+    m.perimeter = edgeLengths(body);
   }
   OdGeExtents3d box;
   ext->getBBox(OdDbEntityPtr(region.get()), box);
@@ -575,6 +590,10 @@ bool objectArea(CVyImbraModelerExtension* ext, const OdDbObjectId& id, double& a
     OdResult status = eOk;
     area = ext ? ext->getAreaRegion(region, status) : 0;
     PlaneMoments m;
+    if (BODY* body = bodyOf(region.get()); ext && status == eOk && body) {
+      perimeter = edgeLengths(body);
+      return true;
+    }
     if (!ext || status != eOk || !regionMoments(ext, region, m)) {
       why = QStringLiteral("The modeller gives no area of this region.");
       return false;
