@@ -24,6 +24,7 @@
 #include "vydraftingcommands.h"
 #include "vyhatchcommand.h"
 #include "vysolidcommands.h"
+#include "vyviewpointcommands.h"
 #include "vyblockeditorcommands.h"
 #include "DbAssocArrays.h"
 
@@ -188,6 +189,7 @@ protected:
       }
     }
     vycommands::addSolidCommands(group(), list);
+    vycommands::addViewPointCommands(group(), list);
     return list;
   }
 };
