@@ -2316,6 +2316,15 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
   for (int i = 0; i < targets.count(); ++i) {
     if (!targets[i])
       return failed(ACIS_NULL_ENTITY);
+    // A body the kernel keeps exactly: its faces met as the kernel finds them.
+    if (BODY* owner = targets[i]->owner_body(); owner && owner->held_exactly()) {
+      std::vector<std::pair<double, FACE*>> met;
+      const outcome o = occt::rayHits(origin, dir, radius, targets[i], met);
+      if (!o.ok())
+        return failed(o.error_number(), o.error_text());
+      found.insert(found.end(), met.begin(), met.end());
+      continue;
+    }
     forEachFace(targets[i], [&](FACE* f) {
       if (roundFace(f)) {
         std::vector<double> ts;

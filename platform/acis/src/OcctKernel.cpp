@@ -33,6 +33,8 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <gp_Lin.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
@@ -45,7 +47,9 @@
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Poly_Triangulation.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <ShapeAnalysis_Wire.hxx>
+#include <ShapeCustom_Surface.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -530,7 +534,19 @@ struct acis_kernel
       }
       default: {
         exact = false;
-        face->m_surface = s.GetType() == GeomAbs_Sphere ? 3 : s.GetType() == GeomAbs_Torus ? 4 : 5;
+        GeomAbs_SurfaceType kind = s.GetType();
+        // A turned circle or a spline that is a sphere or a torus is named as one.
+        if (kind == GeomAbs_SurfaceOfRevolution && s.BasisCurve()->GetType() == GeomAbs_Circle) {
+          // A circle turned about an axis in its plane: a sphere where its centre is on the axis.
+          const gp_Circ c = s.BasisCurve()->Circle();
+          kind = gp_Lin(s.AxeOfRevolution()).Distance(c.Location()) <= 1e-9 * size ? GeomAbs_Sphere : GeomAbs_Torus;
+        } else if (kind != GeomAbs_Sphere && kind != GeomAbs_Torus) {
+          ShapeCustom_Surface custom(BRep_Tool::Surface(f));
+          Handle(Geom_Surface) analytic = custom.ConvertToAnalytical(1e-7 * size, false);
+          if (!analytic.IsNull())
+            kind = GeomAdaptor_Surface(analytic).GetType();
+        }
+        face->m_surface = kind == GeomAbs_Sphere ? 3 : kind == GeomAbs_Torus ? 4 : 5;
         gp_Pnt p;
         gp_Vec du, dv;
         s.D1(u, v, p, du, dv);
@@ -678,6 +694,16 @@ struct acis_kernel
     }
   }
 
+  // The entity faces of an exact body by their place in its shape.
+  static std::unordered_map<int, FACE*> facesByIndex(BODY* b)
+  {
+    std::unordered_map<int, FACE*> out;
+    for (const auto& e : b->m_store)
+      if (e->identity() == FACE_TYPE)
+        out[static_cast<FACE*>(e.get())->m_exactIndex] = static_cast<FACE*>(e.get());
+    return out;
+  }
+  static const TopTools_IndexedMapOfShape& exactFaces(const BODY* b) { return b->m_exact->faces; }
   static int exactIndex(const FACE* f) { return f->owner_body() && f->owner_body()->m_exact ? f->m_exactIndex : 0; }
   static const TopoDS_Shape& exactShape(const BODY* b) { return b->m_exact->shape; }
   static void share(const BODY* from, BODY* to) { to->m_exact = from->m_exact; }
@@ -1038,6 +1064,32 @@ outcome pointInBody(const position& p, BODY* body, point_containment& answer)
   return {};
 }
 
+outcome rayHits(const position& origin, const unit_vector& dir, double radius, ENTITY* e,
+                std::vector<std::pair<double, FACE*>>& hits)
+{
+  BODY* body = e->owner_body();
+  const TopoDS_Shape& s = acis_kernel::exactShape(body);
+  const std::unordered_map<int, FACE*> faces = acis_kernel::facesByIndex(body);
+  const FACE* only = is_FACE(e) ? static_cast<FACE*>(e) : nullptr;
+  try {
+    IntCurvesFace_ShapeIntersector cut;
+    cut.Load(s, 1e-7);
+    cut.Perform(gp_Lin(P(origin), D(dir)), -radius, 1e300);
+    if (!cut.IsDone())
+      return refuse("the kernel cannot follow the ray");
+    for (int i = 1; i <= cut.NbPnt(); ++i) {
+      const int index = acis_kernel::exactFaces(body).FindIndex(cut.Face(i));
+      auto it = faces.find(index);
+      if (it == faces.end() || (only && it->second != only))
+        continue;
+      hits.emplace_back(cut.WParameter(i), it->second);
+    }
+    return {};
+  } catch (const Standard_Failure& x) {
+    return refuse(std::string("the kernel cannot follow the ray: ") + x.GetMessageString());
+  }
+}
+
 outcome transform(BODY* body, const SPAtransf& t, BODY*& moved)
 {
   moved = nullptr;
@@ -1380,6 +1432,12 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
   head >> magic >> version >> count;
   if (!head || magic != "noru-body" || version != 3 || count < 0 || size_t(count) != lines.size() - 1)
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's line count does not match its data");
+  // The kernel's own text starts so; anything else is not read at all.
+  size_t first = 1;
+  while (first < lines.size() && lines[first].empty())
+    ++first;
+  if (first >= lines.size() || lines[first].rfind("CASCADE Topology V", 0) != 0)
+    return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is not the kernel's");
   std::string text;
   for (size_t i = 1; i < lines.size(); ++i)
     text += lines[i] + "\n";

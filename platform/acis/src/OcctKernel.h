@@ -5,6 +5,7 @@
 // kernel type, so the rest of the program never compiles against the kernel.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AcisModeler.h"
@@ -19,6 +20,10 @@ outcome area(ENTITY* e, double& area);
 outcome facet(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh);
 outcome box(const BODY* body, SPAbox& box);
 outcome pointInBody(const position& p, BODY* body, point_containment& answer);
+// The faces of the entity (a body or one of its faces) the ray meets from -radius on, with
+// their ray parameters, in no order.
+outcome rayHits(const position& origin, const unit_vector& dir, double radius, ENTITY* e,
+                std::vector<std::pair<double, FACE*>>& hits);
 outcome transform(BODY* body, const SPAtransf& t, BODY*& moved);
 outcome sweepFace(const FACE* face, const SPAvector& path, bool solid, BODY*& body);
 outcome sweepAlong(const FACE* face, BODY* path, bool solid, BODY*& body);
