@@ -77,7 +77,8 @@ protected:
     write(QStringLiteral("run.scr"), "_SETVAR\nLUPREC\n8\n" + script);
     RunOptions options;
     options.timeoutMs = 60000;
-    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)}, options);
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)},
+               options);
   }
   static QString said(const RunResult& r) { return r.out + r.err; }
 
@@ -108,11 +109,12 @@ protected:
   }
 };
 
-#define EXPECT_NEAR_ALL(got, want, what, run)                                                                \
-  do {                                                                                                       \
-    ASSERT_EQ((got).size(), (want).size()) << what << "\n" << said(run).toStdString();                       \
-    for (size_t i_ = 0; i_ < (want).size(); ++i_)                                                            \
-      EXPECT_NEAR((got)[i_], (want)[i_], 1e-6) << what << " value " << i_ << "\n" << said(run).toStdString(); \
+#define EXPECT_NEAR_ALL(got, want, what, run)                                          \
+  do {                                                                                 \
+    ASSERT_EQ((got).size(), (want).size()) << what << "\n" << said(run).toStdString(); \
+    for (size_t i_ = 0; i_ < (want).size(); ++i_)                                      \
+      EXPECT_NEAR((got)[i_], (want)[i_], 1e-6) << what << " value " << i_ << "\n"      \
+                                               << said(run).toStdString();             \
   } while (0)
 
 struct Case
@@ -133,22 +135,42 @@ TEST_F(KernelSolidsTest, EveryOperationMeasuresAsWorkedOutByHandAndTheSameAfterR
   const Case cases[] = {
     {"union of two overlapping boxes", "squares.dxf", boxes + "UNION\nALL\n\n", {1750}, {7.5, 7.5, 5}, 1},
     // The first box picked on its left edge, the second on its right one.
-    {"the second box subtracted from the first", "squares.dxf", boxes + "SUBTRACT\n0,5\n\n15,10\n\n", {750},
-     {(500 - 25 * 7.5) / 75, (500 - 25 * 7.5) / 75, 5}, 1},
+    {"the second box subtracted from the first",
+     "squares.dxf",
+     boxes + "SUBTRACT\n0,5\n\n15,10\n\n",
+     {750},
+     {(500 - 25 * 7.5) / 75, (500 - 25 * 7.5) / 75, 5},
+     1},
     {"intersection of the two boxes", "squares.dxf", boxes + "INTERSECT\nALL\n\n", {250}, {7.5, 7.5, 5}, 1},
     // Ruled sides between the square's edges and the circle's quarters: the section at height t
     // has area (1-t)^2 A + 2t(1-t) M + t^2 C, M = 200 sqrt(2) / pi, so V = h (A + C + M) / 3.
-    {"loft of a square into a circle above it", "loft.dxf", "LOFT\nALL\n\n\n",
-     {10.0 / 3 * (100 + 25 * M_PI + 200 * kSqrt2 / M_PI)}, {5, 5}, 1},
+    {"loft of a square into a circle above it",
+     "loft.dxf",
+     "LOFT\nALL\n\n\n",
+     {10.0 / 3 * (100 + 25 * M_PI + 200 * kSqrt2 / M_PI)},
+     {5, 5},
+     1},
     // Pappus: area 24, centroid 2 from the axis, a quarter turn.
-    {"an L profile turned by 90 degrees about the Y axis", "ell.dxf", "REVOLVE\nALL\n\n0,0\n0,1\n90\n",
-     {24 * M_PI}, {}, 1},
+    {"an L profile turned by 90 degrees about the Y axis",
+     "ell.dxf",
+     "REVOLVE\nALL\n\n0,0\n0,1\n90\n",
+     {24 * M_PI},
+     {},
+     1},
     // Area 100 + 12.5 pi, centroid 6 from the axis y = -1.
-    {"a profile with arcs turned by 90 degrees", "bulged.dxf", "REVOLVE\nALL\n\n0,-1\n1,-1\n90\n",
-     {3 * M_PI * (100 + 12.5 * M_PI)}, {}, 1},
+    {"a profile with arcs turned by 90 degrees",
+     "bulged.dxf",
+     "REVOLVE\nALL\n\n0,-1\n1,-1\n90\n",
+     {3 * M_PI * (100 + 12.5 * M_PI)},
+     {},
+     1},
     // The plane z = 3 + 0.3 x + 0.15 y: below it 3 A + 0.3 Sx + 0.15 Sy over the L of area 175.
-    {"the union sliced by a slanted plane", "squares.dxf",
-     boxes + "UNION\nALL\n\nSLICE\nALL\n\n3points\n0,0,3\n20,0,9\n0,20,6\nB\n", {1750 - 1115.625, 1115.625}, {}, 2},
+    {"the union sliced by a slanted plane",
+     "squares.dxf",
+     boxes + "UNION\nALL\n\nSLICE\nALL\n\n3points\n0,0,3\n20,0,9\n0,20,6\nB\n",
+     {1750 - 1115.625, 1115.625},
+     {},
+     2},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -206,26 +228,27 @@ TEST_F(KernelSolidsTest, ClosedPolylinesWithBulgesEllipsesAndSplinesBecomeRegion
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);
     const QString saved = QStringLiteral("region-") + QString::fromLatin1(c.drawing);
-    const RunResult made = batch("REGION\nALL\n\nAREA\nO\nL\nMASSPROP\nL\n\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() +
-                                   "\n_EXIT\n",
-                                 QString::fromLatin1(c.drawing));
+    const RunResult made =
+      batch("REGION\nALL\n\nAREA\nO\nL\nMASSPROP\nL\n\n_SAVEAS\nDXF\n2018\n" + saved.toUtf8() + "\n_EXIT\n",
+            QString::fromLatin1(c.drawing));
     ASSERT_FALSE(made.timedOut) << said(made).toStdString();
     EXPECT_EQ(made.exitCode, 0) << said(made).toStdString();
     EXPECT_TRUE(said(made).contains(QStringLiteral("1 region created."))) << said(made).toStdString();
     EXPECT_NEAR_ALL(numbers(made, QStringLiteral("Area:")), std::vector<double>{c.area}, "area", made);
     if (c.perimeter > 0)
-      EXPECT_NEAR_ALL(numbers(made, QStringLiteral("Perimeter:")), std::vector<double>{c.perimeter}, "perimeter",
-                      made);
+      EXPECT_NEAR_ALL(numbers(made, QStringLiteral("Perimeter:")), std::vector<double>{c.perimeter},
+                      "perimeter", made);
     EXPECT_NEAR_ALL(numbers(made, QStringLiteral("Centroid:")), (std::vector<double>{c.cx, c.cy}), "centroid",
                     made);
     // AREA's line too.
-    const QRegularExpressionMatch area = QRegularExpression(QStringLiteral("Area = ([0-9.]+)")).match(said(made));
+    const QRegularExpressionMatch area =
+      QRegularExpression(QStringLiteral("Area = ([0-9.]+)")).match(said(made));
     ASSERT_TRUE(area.hasMatch()) << said(made).toStdString();
     EXPECT_NEAR(area.captured(1).toDouble(), c.area, 1e-6) << said(made).toStdString();
 
     const RunResult reopened = batch("MASSPROP\nALL\n\n_EXIT\nN\n", saved);
-    EXPECT_NEAR_ALL(numbers(reopened, QStringLiteral("Area:")), std::vector<double>{c.area}, "area after reopening",
-                    reopened);
+    EXPECT_NEAR_ALL(numbers(reopened, QStringLiteral("Area:")), std::vector<double>{c.area},
+                    "area after reopening", reopened);
     EXPECT_NEAR_ALL(numbers(reopened, QStringLiteral("Centroid:")), (std::vector<double>{c.cx, c.cy}),
                     "centroid after reopening", reopened);
     const QStringList facts = runEzdxf(kKinds, {file(saved)});
@@ -242,7 +265,8 @@ TEST_F(KernelSolidsTest, ALoopThatCrossesItselfOrDoesNotCloseIsRefusedWithTheLoo
   EXPECT_TRUE(said(r).contains(QRegularExpression(
     QStringLiteral("The loop of polyline [0-9A-F]+ was not made a region: the loop crosses itself\\."))))
     << said(r).toStdString();
-  EXPECT_TRUE(said(r).contains(QRegularExpression(QStringLiteral("The loop of polyline [0-9A-F]+ does not close\\."))))
+  EXPECT_TRUE(
+    said(r).contains(QRegularExpression(QStringLiteral("The loop of polyline [0-9A-F]+ does not close\\."))))
     << said(r).toStdString();
   EXPECT_TRUE(said(r).contains(QStringLiteral("0 regions created."))) << said(r).toStdString();
 }
@@ -250,16 +274,19 @@ TEST_F(KernelSolidsTest, ALoopThatCrossesItselfOrDoesNotCloseIsRefusedWithTheLoo
 TEST_F(KernelSolidsTest, RegionsThatOverlapUniteAndACurvedProfileExtrudesAndTapers)
 {
   // Two overlapping squares made regions and united: 175; the bulged region extruded by 5.
-  const RunResult united = batch("REGION\nALL\n\nUNION\nALL\n\nAREA\nO\nL\n_EXIT\nN\n", QStringLiteral("squares.dxf"));
+  const RunResult united =
+    batch("REGION\nALL\n\nUNION\nALL\n\nAREA\nO\nL\n_EXIT\nN\n", QStringLiteral("squares.dxf"));
   EXPECT_TRUE(said(united).contains(QStringLiteral("Area = 175.00000000"))) << said(united).toStdString();
   const RunResult extruded =
     batch("EXTRUDE\nALL\n\n5\nMASSPROP\nALL\n\n_EXIT\nN\n", QStringLiteral("bulged.dxf"));
   EXPECT_NEAR_ALL(numbers(extruded, QStringLiteral("Volume:")), std::vector<double>{5 * (100 + 12.5 * M_PI)},
                   "prism", extruded);
   // The ellipse extruded: pi a b h.
-  const RunResult ellipse = batch("EXTRUDE\nALL\n\n2\nMASSPROP\nALL\n\n_EXIT\nN\n", QStringLiteral("ellipse.dxf"));
-  EXPECT_NEAR(numbers(ellipse, QStringLiteral("Volume:")).empty() ? 0 : numbers(ellipse, QStringLiteral("Volume:"))[0],
-              M_PI * 4 * 2 * 2, 1e-6)
+  const RunResult ellipse =
+    batch("EXTRUDE\nALL\n\n2\nMASSPROP\nALL\n\n_EXIT\nN\n", QStringLiteral("ellipse.dxf"));
+  EXPECT_NEAR(
+    numbers(ellipse, QStringLiteral("Volume:")).empty() ? 0 : numbers(ellipse, QStringLiteral("Volume:"))[0],
+    M_PI * 4 * 2 * 2, 1e-6)
     << said(ellipse).toStdString();
 }
 } // namespace

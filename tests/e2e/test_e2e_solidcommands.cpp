@@ -393,9 +393,10 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     const char* message;
     bool fails;
   } cases[] = {
-    {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n", "1 object is not part of a closed loop and was skipped.",
-     false},
-    {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n", "No solid was made: select closed planar", true},
+    {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n",
+     "1 object is not part of a closed loop and was skipped.", false},
+    {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n",
+     "No solid was made: select closed planar", true},
     {"a tapered circle whose side meets the axis below the top", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n45\n4\n",
      "No solid was made: at this taper angle the sides meet before the height is reached", true},
     {"a taper whose sides meet below the top", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n45\n6\n",
@@ -405,16 +406,22 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     {"an intersection of solids apart", box + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
      "Nothing is left of the object: it was deleted.", false},
     {"an intersection of three, one apart",
-     box + square(2, 2, 5, 0) + "EXTRUDE\nL\n\n2\n" + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
+     box + square(2, 2, 5, 0) + "EXTRUDE\nL\n\n2\n" + square(40, 0, 5, 0) +
+       "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
      "Nothing is left of the object: it was deleted.", false},
-    {"a revolve of a profile across the axis", outline({{-1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
+    {"a revolve of a profile across the axis",
+     outline({{-1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
      "No solid was made: the profile crosses the axis", true},
     {"a loft of squares in one plane", square(0, 0, 10, 0) + square(20, 0, 10, 0) + "LOFT\nALL\n\n\n",
      "two successive cross sections lie in one plane", true},
-    {"a loft along a path", square(0, 0, 10, 0) + square(0, 0, 10, 5) + "_LINE\n50,50,0\n50,50,5\n\nLOFT\nC\n-1,-1\n11,11\n\nP\nL\n\n",
+    {"a loft along a path",
+     square(0, 0, 10, 0) + square(0, 0, 10, 5) +
+       "_LINE\n50,50,0\n50,50,5\n\nLOFT\nC\n-1,-1\n11,11\n\nP\nL\n\n",
      "the modeller lofts through cross sections only", true},
-    {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.", true},
-    {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n", "The solids were not sliced", true},
+    {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.",
+     true},
+    {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n",
+     "The solids were not sliced", true},
     {"a mass of a line", "_LINE\n0,0\n5,0\n\nMASSPROP\nL\n\n", "Select solids or regions.", false},
   };
   for (const Case& c : cases) {
@@ -450,9 +457,9 @@ TEST_F(SolidCommandsTest, CurvedProfilesTaperRevolveAndLoftAndOverlappingSolidsI
     // The frustum between radii 3 and 5, 5 high.
     {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n", M_PI * 5 * (9 + 15 + 25) / 3},
     {"a loft of a square and a triangle",
-     square(0, 0, 10, 0) +
-       "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 3) (70 . 1) (38 . 5)"
-       " (10 0.0 0.0) (10 5.0 0.0) (10 0.0 5.0)))\nLOFT\nALL\n\n\n",
+     square(0, 0, 10, 0) + "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") "
+                           "(90 . 3) (70 . 1) (38 . 5)"
+                           " (10 0.0 0.0) (10 5.0 0.0) (10 0.0 5.0)))\nLOFT\nALL\n\n\n",
      0},
   };
   for (const Case& c : cases) {

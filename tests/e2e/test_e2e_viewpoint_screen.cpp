@@ -56,8 +56,7 @@ int facesSeen(const QImage& shot)
 }
 
 class ViewPointScreenTest : public ScreenRunTest
-{
-};
+{};
 
 TEST_F(ViewPointScreenTest, TheUnionSeenFromOneOneOneShowsThreeFacesOnBothOpenGLProfiles)
 {
@@ -74,8 +73,8 @@ TEST_F(ViewPointScreenTest, TheUnionSeenFromOneOneOneShowsThreeFacesOnBothOpenGL
   for (const char* profile : {"core", "comp"}) {
     SCOPED_TRACE(profile);
     m_main.clear();
-    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QString::fromLatin1(profile),
-                               QStringLiteral("plan.dxf")}))
+    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                               QString::fromLatin1(profile), QStringLiteral("plan.dxf")}))
       << errors().toStdString();
     const QString name = QString::fromLatin1(profile);
     // From above: the top face only.
@@ -86,7 +85,8 @@ TEST_F(ViewPointScreenTest, TheUnionSeenFromOneOneOneShowsThreeFacesOnBothOpenGL
     typeLine(QStringLiteral("1,1,1"));
     const QImage iso = waitForShot(QStringLiteral("viewpoint-%1-iso").arg(name),
                                    [](const QImage& s) { return facesSeen(s) >= 3; });
-    EXPECT_GE(facesSeen(iso), 3) << "screenshots/viewpoint-" << profile << "-iso.png\n" << errors().toStdString();
+    EXPECT_GE(facesSeen(iso), 3) << "screenshots/viewpoint-" << profile << "-iso.png\n"
+                                 << errors().toStdString();
     typeLine(QStringLiteral("-VIEW"));
     typeLine(QStringLiteral("_T"));
     const QImage back = waitForShot(QStringLiteral("viewpoint-%1-back").arg(name),

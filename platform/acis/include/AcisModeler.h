@@ -2,7 +2,8 @@
 
 // The solid modeller the SDK's solids, regions and surfaces hold their bodies in: a boundary
 // model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires) and
-// of cylinder and cone sides, whole or part turns.
+// of cylinder and cone sides, whole or part turns; what these cannot do runs on a kernel behind
+// this header (see README.md), whose exact bodies these entities then stand for.
 // Entities live in the body that owns them; deleting a body deletes its topology.
 
 #include <memory>
@@ -497,8 +498,9 @@ ACIS_EXPORT outcome api_curve_nurbs(int degree, const std::vector<double>& knots
 // An ellipse or elliptical arc as a spline edge within 1e-9 of its size: the major axis's length is
 // the major radius, ratio the minor one's share of it, the angles are the ellipse's own parameter
 // from the major axis anticlockwise about the normal.
-ACIS_EXPORT outcome api_curve_ellipse(const position& centre, const SPAvector& majorAxis, const unit_vector& normal,
-                                      double ratio, double startAngle, double endAngle, EDGE*& edge);
+ACIS_EXPORT outcome api_curve_ellipse(const position& centre, const SPAvector& majorAxis,
+                                      const unit_vector& normal, double ratio, double startAngle,
+                                      double endAngle, EDGE*& edge);
 ACIS_EXPORT bool is_closed_wire(const BODY* wire);
 // Covers a closed planar wire body with a sheet of one face; further wires inside the first are
 // its holes. The wires are left as they are.

@@ -186,17 +186,30 @@ bool roundFace(const FACE* f) { return f->is_cylindrical() || f->is_conical(); }
 } // namespace
 bool is_planar_face(const ENTITY* e)
 {
-  return is_FACE(e) && !roundFace(static_cast<const FACE*>(e)) && static_cast<const FACE*>(e)->surface_kind() == 0;
+  return is_FACE(e) && !roundFace(static_cast<const FACE*>(e)) &&
+         static_cast<const FACE*>(e)->surface_kind() == 0;
 }
 bool is_cylindrical_face(const ENTITY* e)
 {
   return is_FACE(e) && static_cast<const FACE*>(e)->is_cylindrical();
 }
 bool is_conical_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->is_conical(); }
-bool is_spherical_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 3; }
-bool is_toroidal_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 4; }
-bool is_spline_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 5; }
-bool is_analytic_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() != 5; }
+bool is_spherical_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 3;
+}
+bool is_toroidal_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 4;
+}
+bool is_spline_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 5;
+}
+bool is_analytic_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() != 5;
+}
 bool is_wire_body(const BODY* b) { return b && b->wire() && !b->lump(); }
 bool is_sheet_body(const BODY* b)
 {
@@ -4612,8 +4625,8 @@ outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
   if (op != SUBTRACTION && op != UNION && op != INTERSECTION)
     return failed(ACIS_BAD_ARGUMENT, "no such boolean operation");
   const outcome before = api_get_last_error();
-  const outcome own = tool->held_exactly() || blank->held_exactly() ? outcome(ACIS_NOT_SUPPORTED)
-                                                                     : ownBoolean(tool, blank, op);
+  const outcome own =
+    tool->held_exactly() || blank->held_exactly() ? outcome(ACIS_NOT_SUPPORTED) : ownBoolean(tool, blank, op);
   return orKernel(own, before, [&] {
     BODY* result = nullptr;
     const outcome k = occt::boolean(tool, blank, op, result);
@@ -4649,7 +4662,8 @@ outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, 
 {
   ACIS_SCRIPTED("api_slice_body");
   const outcome before = api_get_last_error();
-  const outcome own = body && body->held_exactly() ? outcome(ACIS_NOT_SUPPORTED) : ownSlice(body, p0, keep, part);
+  const outcome own =
+    body && body->held_exactly() ? outcome(ACIS_NOT_SUPPORTED) : ownSlice(body, p0, keep, part);
   return orKernel(own, before, [&] { return occt::slice(body, p0, keep, part); });
 }
 

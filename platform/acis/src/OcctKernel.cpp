@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -178,7 +180,8 @@ struct acis_kernel
       }
       TopoDS_Vertex v0 = vertex(e->start()), v1 = vertex(e->end());
       // The vertices hold the curve's ends within their tolerance.
-      const double d0 = c->Value(t0).Distance(BRep_Tool::Pnt(v0)), d1 = c->Value(t1).Distance(BRep_Tool::Pnt(v1));
+      const double d0 = c->Value(t0).Distance(BRep_Tool::Pnt(v0)),
+                   d1 = c->Value(t1).Distance(BRep_Tool::Pnt(v1));
       b.UpdateVertex(v0, std::max(BRep_Tool::Tolerance(v0), 2 * d0 + kTol));
       b.UpdateVertex(v1, std::max(BRep_Tool::Tolerance(v1), 2 * d1 + kTol));
       TopoDS_Edge te;
@@ -340,7 +343,11 @@ struct acis_kernel
           TopoDS_Solid so;
           t.b.MakeSolid(so);
           t.b.Add(so, sh);
-          BRepLib::OrientClosedSolid(so);
+          // Outwards: a shell wound inwards measures a negative volume.
+          GProp_GProps g;
+          BRepGProp::VolumeProperties(so, g, true);
+          if (g.Mass() < 0)
+            so.Reverse();
           add(so);
           ++made;
         }
@@ -387,7 +394,7 @@ struct acis_kernel
     }
 
     // A cubic Bezier chain of the B-spline (degree 3 or less, not rational).
-    static bool bezierChain(const Handle(Geom_BSplineCurve)& c, edge_curve& g)
+    static bool bezierChain(const Handle(Geom_BSplineCurve) & c, edge_curve& g)
     {
       if (c->Degree() > 3 || c->IsRational())
         return false;
@@ -442,7 +449,7 @@ struct acis_kernel
     }
 
     // Cubic pieces within tol of the curve: as smooth as they can be made, else meeting at corners.
-    static bool approximate(const Handle(Geom_Curve)& c, double tol, edge_curve& g)
+    static bool approximate(const Handle(Geom_Curve) & c, double tol, edge_curve& g)
     {
       for (GeomAbs_Shape smooth : {GeomAbs_C2, GeomAbs_C1, GeomAbs_C0}) {
         GeomConvert_ApproxCurve approx(c, tol, smooth, 1000, 3);
@@ -526,7 +533,8 @@ struct acis_kernel
         const bool cone = s.GetType() == GeomAbs_Cone;
         const gp_Ax3 ax = cone ? s.Cone().Position() : s.Cylinder().Position();
         face->m_cylinder = true, face->m_surface = cone ? 2 : 1;
-        face->m_root = Pos(ax.Location()), face->m_normal = U(ax.Direction()), face->m_major = U(ax.XDirection());
+        face->m_root = Pos(ax.Location()), face->m_normal = U(ax.Direction()),
+        face->m_major = U(ax.XDirection());
         face->m_radius = cone ? s.Cone().RefRadius() : s.Cylinder().Radius();
         face->m_slope = cone ? std::tan(s.Cone().SemiAngle()) : 0;
         face->m_hole = reversed;
@@ -539,7 +547,8 @@ struct acis_kernel
         if (kind == GeomAbs_SurfaceOfRevolution && s.BasisCurve()->GetType() == GeomAbs_Circle) {
           // A circle turned about an axis in its plane: a sphere where its centre is on the axis.
           const gp_Circ c = s.BasisCurve()->Circle();
-          kind = gp_Lin(s.AxeOfRevolution()).Distance(c.Location()) <= 1e-9 * size ? GeomAbs_Sphere : GeomAbs_Torus;
+          kind = gp_Lin(s.AxeOfRevolution()).Distance(c.Location()) <= 1e-9 * size ? GeomAbs_Sphere
+                                                                                   : GeomAbs_Torus;
         } else if (kind != GeomAbs_Sphere && kind != GeomAbs_Torus) {
           ShapeCustom_Surface custom(BRep_Tool::Surface(f));
           Handle(Geom_Surface) analytic = custom.ConvertToAnalytical(1e-7 * size, false);
@@ -704,7 +713,10 @@ struct acis_kernel
     return out;
   }
   static const TopTools_IndexedMapOfShape& exactFaces(const BODY* b) { return b->m_exact->faces; }
-  static int exactIndex(const FACE* f) { return f->owner_body() && f->owner_body()->m_exact ? f->m_exactIndex : 0; }
+  static int exactIndex(const FACE* f)
+  {
+    return f->owner_body() && f->owner_body()->m_exact ? f->m_exactIndex : 0;
+  }
   static const TopoDS_Shape& exactShape(const BODY* b) { return b->m_exact->shape; }
   static void share(const BODY* from, BODY* to) { to->m_exact = from->m_exact; }
   static void move(BODY* from, BODY* to) { to->m_exact = std::move(from->m_exact); }
@@ -798,7 +810,8 @@ bool sheetPlane(const TopoDS_Shape& s, gp_Pln& plane)
       plane = p, first = false;
       continue;
     }
-    if (!p.Axis().Direction().IsParallel(plane.Axis().Direction(), 1e-9) || plane.Distance(p.Location()) > 1e-6)
+    if (!p.Axis().Direction().IsParallel(plane.Axis().Direction(), 1e-9) ||
+        plane.Distance(p.Location()) > 1e-6)
       return false;
   }
   return !first;
@@ -837,9 +850,9 @@ outcome boolean(BODY* tool, BODY* blank, BOOL_TYPE op, BODY*& result)
   }
   try {
     TopoDS_Shape out;
-    o = op == UNION          ? runBoolean<BRepAlgoAPI_Fuse>(a, b, out)
-        : op == SUBTRACTION  ? runBoolean<BRepAlgoAPI_Cut>(a, b, out)
-                             : runBoolean<BRepAlgoAPI_Common>(a, b, out);
+    o = op == UNION         ? runBoolean<BRepAlgoAPI_Fuse>(a, b, out)
+        : op == SUBTRACTION ? runBoolean<BRepAlgoAPI_Cut>(a, b, out)
+                            : runBoolean<BRepAlgoAPI_Common>(a, b, out);
     if (!o.ok())
       return o;
     // Bodies that only touch along a line or at a point can leave a result that is no body.
@@ -931,7 +944,8 @@ outcome areaProps(BODY* sheet, mass_props& props)
     const double tr = m(1, 1) + m(2, 2) + m(3, 3);
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        props.moments[i][j] = (i == j ? tr / 2 - m(i + 1, i + 1) : -m(i + 1, j + 1)) + props.volume * at[i] * at[j];
+        props.moments[i][j] =
+          (i == j ? tr / 2 - m(i + 1, i + 1) : -m(i + 1, j + 1)) + props.volume * at[i] * at[j];
     return {};
   } catch (const Standard_Failure& e) {
     return refuse(std::string("the kernel cannot measure this sheet: ") + e.GetMessageString());
@@ -1099,8 +1113,8 @@ outcome transform(BODY* body, const SPAtransf& t, BODY*& moved)
     return o;
   try {
     gp_Trsf tr;
-    tr.SetValues(t.m[0][0], t.m[0][1], t.m[0][2], t.m[0][3], t.m[1][0], t.m[1][1], t.m[1][2], t.m[1][3], t.m[2][0],
-                 t.m[2][1], t.m[2][2], t.m[2][3]);
+    tr.SetValues(t.m[0][0], t.m[0][1], t.m[0][2], t.m[0][3], t.m[1][0], t.m[1][1], t.m[1][2], t.m[1][3],
+                 t.m[2][0], t.m[2][1], t.m[2][2], t.m[2][3]);
     BRepBuilderAPI_Transform move(s, tr, true);
     return acis_kernel::bodyOf(move.Shape(), moved, true);
   } catch (const Standard_Failure& x) {
@@ -1157,7 +1171,8 @@ outcome sweepAlong(const FACE* face, BODY* path, bool solid, BODY*& body)
   if (!w.More())
     return refuse("the path is not a wire");
   try {
-    BRepOffsetAPI_MakePipe pipe(TopoDS::Wire(w.Current()), solid ? TopoDS_Shape(f) : TopoDS_Shape(BRepTools::OuterWire(f)));
+    BRepOffsetAPI_MakePipe pipe(TopoDS::Wire(w.Current()),
+                                solid ? TopoDS_Shape(f) : TopoDS_Shape(BRepTools::OuterWire(f)));
     pipe.Build();
     if (!pipe.IsDone())
       return refuse("the kernel could not sweep the face along the path");
@@ -1270,11 +1285,12 @@ outcome loft(const std::vector<BODY*>& sections, bool solid, BODY*& body)
   }
 }
 
-outcome revolveFace(const FACE* face, const position& axisPoint, const unit_vector& axis, double angle, bool solid,
-                    BODY*& body)
+outcome revolveFace(const FACE* face, const position& axisPoint, const unit_vector& axis, double angle,
+                    bool solid, BODY*& body)
 {
   body = nullptr;
-  if (!(axis.len() > 0.5) || !std::isfinite(angle) || std::fabs(angle) < 1e-9 || std::fabs(angle) > 2 * kPi + 1e-9)
+  if (!(axis.len() > 0.5) || !std::isfinite(angle) || std::fabs(angle) < 1e-9 ||
+      std::fabs(angle) > 2 * kPi + 1e-9)
     return outcome(ACIS_BAD_ARGUMENT, "a turn needs an axis and an angle up to a full turn");
   TopoDS_Face f;
   outcome o = acis_kernel::faceShape(face, f);
@@ -1292,9 +1308,10 @@ outcome revolveFace(const FACE* face, const position& axisPoint, const unit_vect
     for (int k = 0; k <= 16; ++k) {
       const edge_curve& g = e->geometry();
       const double t = t0 + (t1 - t0) * k / 16;
-      const position p = g.kind == edge_curve::kArc    ? g.eval_arc(t)
-                         : g.kind == edge_curve::kSpline ? g.eval_spline(t)
-                                                         : e->start_pos() + (t / std::max(1e-300, t1)) * (e->end_pos() - e->start_pos());
+      const position p = g.kind == edge_curve::kArc ? g.eval_arc(t)
+                         : g.kind == edge_curve::kSpline
+                           ? g.eval_spline(t)
+                           : e->start_pos() + (t / std::max(1e-300, t1)) * (e->end_pos() - e->start_pos());
       const double side = (p - axisPoint) % across;
       low = std::min(low, side), high = std::max(high, side);
     }
@@ -1364,8 +1381,8 @@ outcome nurbsEdge(int degree, const std::vector<double>& knots, const std::vecto
 {
   edge = nullptr;
   const size_t n = control.size();
-  if (degree < 1 || degree > 25 || n < size_t(degree) + 1 || n > 100000 || knots.size() != n + size_t(degree) + 1 ||
-      (!weights.empty() && weights.size() != n))
+  if (degree < 1 || degree > 25 || n < size_t(degree) + 1 || n > 100000 ||
+      knots.size() != n + size_t(degree) + 1 || (!weights.empty() && weights.size() != n))
     return outcome(ACIS_BAD_ARGUMENT, "the spline's degree, knots, points and weights do not fit");
   for (size_t i = 0; i < knots.size(); ++i)
     if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
@@ -1400,15 +1417,36 @@ outcome nurbsEdge(int degree, const std::vector<double>& knots, const std::vecto
     acis_kernel::FromShape f;
     f.size = std::max(1e-3, sizeOf(BRepBuilderAPI_MakeEdge(c).Edge()));
     edge_curve g;
-    if (!acis_kernel::FromShape::bezierChain(c, g) && !acis_kernel::FromShape::approximate(c, kApprox * f.size, g))
+    if (!acis_kernel::FromShape::bezierChain(c, g) &&
+        !acis_kernel::FromShape::approximate(c, kApprox * f.size, g))
       return refuse("the spline cannot be followed closely enough");
     delete f.body;
     edge = acis_kernel::loneEdge(g);
     return {};
   } catch (const Standard_Failure& x) {
-    return outcome(ACIS_BAD_ARGUMENT, std::string("the spline is not one the kernel takes: ") + x.GetMessageString());
+    return outcome(ACIS_BAD_ARGUMENT,
+                   std::string("the spline is not one the kernel takes: ") + x.GetMessageString());
   }
 }
+
+namespace
+{
+// A check of the kernel's text (64-bit FNV-1a over its lines), written with it: the kernel's reader
+// is not made for damaged input (a changed count can keep it busy without end), so only text
+// that is as this modeller wrote it reaches it.
+std::string checkOf(const std::vector<std::string>& lines, size_t from)
+{
+  std::uint64_t h = 1469598103934665603ull;
+  for (size_t i = from; i < lines.size(); ++i) {
+    for (unsigned char c : lines[i])
+      h = (h ^ c) * 1099511628211ull;
+    h = (h ^ '\n') * 1099511628211ull;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+} // namespace
 
 void saveExact(const BODY* body, std::vector<std::string>& lines)
 {
@@ -1418,7 +1456,7 @@ void saveExact(const BODY* body, std::vector<std::string>& lines)
   std::istringstream in(out.str());
   for (std::string l; std::getline(in, l);)
     text.push_back(l);
-  lines.push_back("noru-body 3 " + std::to_string(text.size()));
+  lines.push_back("noru-body 3 " + std::to_string(text.size()) + " " + checkOf(text, 0));
   lines.insert(lines.end(), text.begin(), text.end());
 }
 
@@ -1429,9 +1467,12 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
   std::string magic;
   int version = 0;
   long long count = -1;
-  head >> magic >> version >> count;
+  std::string check;
+  head >> magic >> version >> count >> check;
   if (!head || magic != "noru-body" || version != 3 || count < 0 || size_t(count) != lines.size() - 1)
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's line count does not match its data");
+  if (check != checkOf(lines, 1))
+    return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is damaged: its check does not match");
   // The kernel's own text starts so; anything else is not read at all.
   size_t first = 1;
   while (first < lines.size() && lines[first].empty())
@@ -1453,7 +1494,8 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
       return outcome(ACIS_BAD_ARGUMENT, "the exact body's data does not make a valid shape");
     return acis_kernel::bodyOf(s, body, true);
   } catch (const Standard_Failure& x) {
-    return outcome(ACIS_BAD_ARGUMENT, std::string("the exact body's data cannot be read: ") + x.GetMessageString());
+    return outcome(ACIS_BAD_ARGUMENT,
+                   std::string("the exact body's data cannot be read: ") + x.GetMessageString());
   } catch (const std::exception&) {
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's data cannot be read");
   }

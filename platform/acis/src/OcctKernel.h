@@ -29,8 +29,8 @@ outcome sweepFace(const FACE* face, const SPAvector& path, bool solid, BODY*& bo
 outcome sweepAlong(const FACE* face, BODY* path, bool solid, BODY*& body);
 outcome sweepTapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body);
 outcome loft(const std::vector<BODY*>& sections, bool solid, BODY*& body);
-outcome revolveFace(const FACE* face, const position& axisPoint, const unit_vector& axis, double angle, bool solid,
-                    BODY*& body);
+outcome revolveFace(const FACE* face, const position& axisPoint, const unit_vector& axis, double angle,
+                    bool solid, BODY*& body);
 outcome slice(BODY* body, const position& p0, const unit_vector& keep, BODY*& part);
 // Why a closed planar wire cannot bound a face (it crosses itself), or an empty text.
 std::string loopFault(const BODY* wire);

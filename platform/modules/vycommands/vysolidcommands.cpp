@@ -444,7 +444,8 @@ QString loopName(const std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>>& curve
                        : curve->isKindOf(OdDbEllipse::desc()) ? "ellipse"
                        : curve->isKindOf(OdDbSpline::desc())  ? "spline"
                                                               : "curve";
-    names << QStringLiteral("%1 %2").arg(QLatin1String(kind), QString::fromStdWString(id.getHandle().ascii().c_str()));
+    names << QStringLiteral("%1 %2").arg(QLatin1String(kind),
+                                         QString::fromStdWString(id.getHandle().ascii().c_str()));
   }
   return names.join(QStringLiteral(", "));
 }

@@ -66,10 +66,9 @@ struct Preset
 };
 // The six views square to the drawing's axes and the four isometric ones from above.
 const Preset kPresets[] = {
-  {"T", "Top", 0, 0, 1},        {"B", "Bottom", 0, 0, -1},   {"F", "Front", 0, -1, 0},
-  {"BA", "Back", 0, 1, 0},      {"L", "Left", -1, 0, 0},     {"R", "Right", 1, 0, 0},
-  {"SW", "SWiso", -1, -1, 1},   {"SE", "SEiso", 1, -1, 1},   {"NE", "NEiso", 1, 1, 1},
-  {"NW", "NWiso", -1, 1, 1},
+  {"T", "Top", 0, 0, 1},    {"B", "Bottom", 0, 0, -1}, {"F", "Front", 0, -1, 0},   {"BA", "Back", 0, 1, 0},
+  {"L", "Left", -1, 0, 0},  {"R", "Right", 1, 0, 0},   {"SW", "SWiso", -1, -1, 1}, {"SE", "SEiso", 1, -1, 1},
+  {"NE", "NEiso", 1, 1, 1}, {"NW", "NWiso", -1, 1, 1},
 };
 
 const Preset* presetNamed(QString answer)
@@ -129,9 +128,10 @@ int ViewPresets(OdEdCommandContext* context)
   if (!io || !db || !view)
     return RTERROR;
   for (;;) {
-    QString answer = text(io->getString(
-                            L"Enter an option [Orthographic/Top/Bottom/Front/BAck/Left/Right/SWiso/SEiso/NEiso/NWiso]: "))
-                       .trimmed();
+    QString answer =
+      text(io->getString(
+             L"Enter an option [Orthographic/Top/Bottom/Front/BAck/Left/Right/SWiso/SEiso/NEiso/NWiso]: "))
+        .trimmed();
     if (answer.isEmpty())
       return RTNORM;
     const QString bare = answer.startsWith(QLatin1Char('_')) ? answer.mid(1) : answer;

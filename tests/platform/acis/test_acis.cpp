@@ -1607,7 +1607,9 @@ TEST(AcisLoft, SectionsLoftIntoClosedSolidsAndOthersAreRefused)
     const char* reason;
   } refused[] = {
     {"one section", {bottom.get()}, "a loft needs two cross sections or more"},
-    {"one plane", {bottom.get(), beside.get()}, "two successive cross sections lie in one plane or cross each other"},
+    {"one plane",
+     {bottom.get(), beside.get()},
+     "two successive cross sections lie in one plane or cross each other"},
   };
   for (const Refused& r : refused) {
     made = nullptr;
@@ -1721,9 +1723,16 @@ TEST(AcisTaper, CirclesAndSmoothArcsTaperIntoConesOfTheirFrustumVolume)
     double taper;
     const char* reason;
   } refused[] = {
-    {"sides meeting below the top", {disc.get()}, {0, 0, 4}, std::atan(1.0),
-     "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height"},
-    {"a widening hole reaching the outline", {outer.get(), hole.get()}, {0, 0, 2}, std::atan(1.2),
+    {"sides meeting below the top",
+     {disc.get()},
+     {0, 0, 4},
+     std::atan(1.0),
+     "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower "
+     "height"},
+    {"a widening hole reaching the outline",
+     {outer.get(), hole.get()},
+     {0, 0, 2},
+     std::atan(1.2),
      "at this taper angle the top of the profile would cross itself: take a smaller angle or a lower height"},
   };
   for (const Refused& r : refused) {

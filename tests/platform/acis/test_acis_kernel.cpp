@@ -102,74 +102,111 @@ TEST(AcisKernel, EachOperationHasTheVolumeOrAreaWorkedOutByHand)
     double measure; // the volume, or a sheet's area
     std::vector<double> centroid;
   } cases[] = {
-    {"a region of a square and a half circle", bulged, areaBulged,
+    {"a region of a square and a half circle",
+     bulged,
+     areaBulged,
      {(500 + 12.5 * M_PI * (10 + 20 / (3 * M_PI))) / areaBulged, 5, 0}},
-    {"an ellipse's region", [] {
+    {"an ellipse's region",
+     [] {
        EDGE* e = nullptr;
-       EXPECT_TRUE(api_curve_ellipse({3, 4, 0}, SPAvector(4, 0, 0), unit_vector(0, 0, 1), 0.5, 0, 2 * M_PI, e).ok());
+       EXPECT_TRUE(
+         api_curve_ellipse({3, 4, 0}, SPAvector(4, 0, 0), unit_vector(0, 0, 1), 0.5, 0, 2 * M_PI, e).ok());
        return cover(wire({e}));
-     }, 8 * M_PI, {3, 4, 0}},
-    {"a rational spline's region (a circle of radius 5)", [] {
+     },
+     8 * M_PI,
+     {3, 4, 0}},
+    {"a rational spline's region (a circle of radius 5)",
+     [] {
        const double w = std::sqrt(0.5);
-       const std::vector<position> pts = {{5, 0, 0},  {5, 5, 0},   {0, 5, 0},  {-5, 5, 0}, {-5, 0, 0},
+       const std::vector<position> pts = {{5, 0, 0},   {5, 5, 0},  {0, 5, 0},  {-5, 5, 0}, {-5, 0, 0},
                                           {-5, -5, 0}, {0, -5, 0}, {5, -5, 0}, {5, 0, 0}};
        EDGE* e = nullptr;
-       EXPECT_TRUE(api_curve_nurbs(2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, pts, {1, w, 1, w, 1, w, 1, w, 1}, e).ok());
+       EXPECT_TRUE(
+         api_curve_nurbs(2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, pts, {1, w, 1, w, 1, w, 1, w, 1}, e).ok());
        return cover(wire({e}));
-     }, 25 * M_PI, {0, 0, 0}},
-    {"two overlapping boxes united", [] {
+     },
+     25 * M_PI,
+     {0, 0, 0}},
+    {"two overlapping boxes united",
+     [] {
        BODY* a = box(0, 0, 10);
        EXPECT_TRUE(api_boolean(box(5, 5, 10), a, UNION).ok());
        return a;
-     }, 1750, {7.5, 7.5, 5}},
-    {"the second box subtracted", [] {
+     },
+     1750,
+     {7.5, 7.5, 5}},
+    {"the second box subtracted",
+     [] {
        BODY* a = box(0, 0, 10);
        EXPECT_TRUE(api_boolean(box(5, 5, 10), a, SUBTRACTION).ok());
        return a;
-     }, 750, {(500 - 25 * 7.5) / 75, (500 - 25 * 7.5) / 75, 5}},
-    {"the boxes intersected", [] {
+     },
+     750,
+     {(500 - 25 * 7.5) / 75, (500 - 25 * 7.5) / 75, 5}},
+    {"the boxes intersected",
+     [] {
        BODY* a = box(0, 0, 10);
        EXPECT_TRUE(api_boolean(box(5, 5, 10), a, INTERSECTION).ok());
        return a;
-     }, 250, {7.5, 7.5, 5}},
+     },
+     250,
+     {7.5, 7.5, 5}},
     // Ruled between the square's edges and the circle's quarters: V = h (A + C + 200 sqrt 2 / pi) / 3.
-    {"a square lofted into a circle 10 above it", [] {
+    {"a square lofted into a circle 10 above it",
+     [] {
        BodyPtr s(square(0, 0, 0, 10)), c(wire({arc({5, 5, 10}, 5, 0, 2 * M_PI)}));
        BODY* made = nullptr;
        EXPECT_TRUE(api_loft_wires({s.get(), c.get()}, true, made).ok());
        return made;
-     }, 10.0 / 3 * (100 + 25 * M_PI + 200 * std::sqrt(2.0) / M_PI), {5, 5}},
+     },
+     10.0 / 3 * (100 + 25 * M_PI + 200 * std::sqrt(2.0) / M_PI),
+     {5, 5}},
     // Pappus: area 24 at 2 from the axis, a quarter turn.
-    {"an L turned by 90 degrees about Y", [] {
-       BodyPtr l(cover(wire({line({0, 0, 0}, {6, 0, 0}), line({6, 0, 0}, {6, 2, 0}), line({6, 2, 0}, {2, 2, 0}),
-                             line({2, 2, 0}, {2, 8, 0}), line({2, 8, 0}, {0, 8, 0}), line({0, 8, 0}, {0, 0, 0})})));
+    {"an L turned by 90 degrees about Y",
+     [] {
+       BodyPtr l(
+         cover(wire({line({0, 0, 0}, {6, 0, 0}), line({6, 0, 0}, {6, 2, 0}), line({6, 2, 0}, {2, 2, 0}),
+                     line({2, 2, 0}, {2, 8, 0}), line({2, 8, 0}, {0, 8, 0}), line({0, 8, 0}, {0, 0, 0})})));
        BODY* made = nullptr;
-       EXPECT_TRUE(api_revolve_face(faceOf(l.get()), {0, 0, 0}, unit_vector(0, 1, 0), M_PI / 2, true, made).ok());
+       EXPECT_TRUE(
+         api_revolve_face(faceOf(l.get()), {0, 0, 0}, unit_vector(0, 1, 0), M_PI / 2, true, made).ok());
        return made;
-     }, 24 * M_PI, {}},
-    {"the profile with arcs turned by 90 degrees about y = -1", [] {
+     },
+     24 * M_PI,
+     {}},
+    {"the profile with arcs turned by 90 degrees about y = -1",
+     [] {
        BodyPtr p(bulged());
        BODY* made = nullptr;
-       EXPECT_TRUE(api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, made).ok());
+       EXPECT_TRUE(
+         api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, made).ok());
        return made;
-     }, 3 * M_PI * areaBulged, {}},
+     },
+     3 * M_PI * areaBulged,
+     {}},
     // Below z = 3 + 0.3 x + 0.15 y over the union's L of area 175 and centroid (7.5, 7.5).
-    {"the union's part below a slanted plane", [] {
+    {"the union's part below a slanted plane",
+     [] {
        BodyPtr a(box(0, 0, 10));
        EXPECT_TRUE(api_boolean(box(5, 5, 10), a.get(), UNION).ok());
        BODY* part = nullptr;
        const SPAvector n = SPAvector(0.3, 0.15, -1);
        EXPECT_TRUE(api_slice_body(a.get(), {0, 0, 3}, unit_vector(n), part).ok());
        return part;
-     }, 3 * 175 + 0.3 * 1312.5 + 0.15 * 1312.5, {}},
-    {"and above it", [] {
+     },
+     3 * 175 + 0.3 * 1312.5 + 0.15 * 1312.5,
+     {}},
+    {"and above it",
+     [] {
        BodyPtr a(box(0, 0, 10));
        EXPECT_TRUE(api_boolean(box(5, 5, 10), a.get(), UNION).ok());
        BODY* part = nullptr;
        const SPAvector n = SPAvector(-0.3, -0.15, 1);
        EXPECT_TRUE(api_slice_body(a.get(), {0, 0, 3}, unit_vector(n), part).ok());
        return part;
-     }, 1750 - (3 * 175 + 0.3 * 1312.5 + 0.15 * 1312.5), {}},
+     },
+     1750 - (3 * 175 + 0.3 * 1312.5 + 0.15 * 1312.5),
+     {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,7 +231,8 @@ TEST(AcisKernel, ExactBodiesAreFacettedRayTestedAndMovedByTheKernel)
 {
   BodyPtr p(bulged());
   BODY* turned = nullptr;
-  ASSERT_TRUE(api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, turned).ok());
+  ASSERT_TRUE(
+    api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, turned).ok());
   BodyPtr ring(turned);
   EXPECT_TRUE(turned->held_exactly());
   ENTITY_LIST faces;
@@ -243,7 +281,8 @@ TEST(AcisKernel, WhatCannotBeCombinedIsRefusedWithItsReasonAndBothStay)
   BODY* region = cover(square(0, 0, 0, 5));
   outcome o = api_boolean(region, solid.get(), UNION);
   EXPECT_EQ(o.error_text(), "a solid and a region cannot be combined");
-  BODY* tilted = cover(wire({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {5, 0, 5}), line({5, 0, 5}, {0, 0, 0})}));
+  BODY* tilted =
+    cover(wire({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {5, 0, 5}), line({5, 0, 5}, {0, 0, 0})}));
   BodyPtr flat(cover(square(0, 0, 0, 5)));
   o = api_boolean(tilted, flat.get(), UNION);
   EXPECT_EQ(o.error_text(), "the regions do not lie in one plane");
@@ -260,11 +299,26 @@ TEST(AcisKernel, WhatCannotBeCombinedIsRefusedWithItsReasonAndBothStay)
   // A profile across the axis does not turn.
   BodyPtr across(cover(square(-2, 0, 0, 4)));
   BODY* made = nullptr;
-  EXPECT_EQ(api_revolve_face(faceOf(across.get()), {0, 0, 0}, unit_vector(0, 1, 0), M_PI, true, made).error_text(),
-            "the profile crosses the axis");
+  EXPECT_EQ(
+    api_revolve_face(faceOf(across.get()), {0, 0, 0}, unit_vector(0, 1, 0), M_PI, true, made).error_text(),
+    "the profile crosses the axis");
   EXPECT_EQ(made, nullptr);
-  // Exact text that is not the kernel's is refused.
+  // Exact text that is not the kernel's, or was changed since it was written, is refused.
   EXPECT_FALSE(api_restore_body_text({"noru-body 3 2", "nonsense", "more"}, made).ok());
+  EXPECT_EQ(made, nullptr);
+  BodyPtr p(bulged());
+  BODY* turned = nullptr;
+  ASSERT_TRUE(
+    api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, turned).ok());
+  BodyPtr ring(turned);
+  std::vector<std::string> text;
+  ASSERT_TRUE(api_save_body_text(turned, text).ok());
+  ASSERT_EQ(text[0].rfind("noru-body 3 ", 0), 0u);
+  for (std::string& l : text)
+    if (l.rfind("Curves ", 0) == 0)
+      l = "Curves 999999999";
+  const outcome damaged = api_restore_body_text(text, made);
+  EXPECT_EQ(damaged.error_text(), "the exact body's data is damaged: its check does not match");
   EXPECT_EQ(made, nullptr);
 }
 } // namespace

@@ -79,8 +79,8 @@ outcome edgeOf(const OdRxObject* curve, EDGE*& edge)
     double end = ellipse->endParam();
     if (ellipse->isClosed())
       end = ellipse->startParam() + 2 * M_PI;
-    return api_curve_ellipse(pos(ellipse->center()), SPAvector(major.x, major.y, major.z), uv(ellipse->normal()),
-                             ellipse->radiusRatio(), ellipse->startParam(), end, edge);
+    return api_curve_ellipse(pos(ellipse->center()), SPAvector(major.x, major.y, major.z),
+                             uv(ellipse->normal()), ellipse->radiusRatio(), ellipse->startParam(), end, edge);
   }
   if (const OdDbSpline* spline = OdDbSpline::cast(curve).get()) {
     int degree = 0;
@@ -404,8 +404,8 @@ OdResult boundaryEdges(const OdDbEntity* boundary, std::vector<EDGE*>& edges, Sc
   }
   if (const OdDbCurve* curve = OdDbCurve::cast(boundary).get()) {
     OdGePoint3d s, e;
-    if (!curve->isClosed() && !(curve->getStartPoint(s) == eOk && curve->getEndPoint(e) == eOk &&
-                                s.distanceTo(e) <= 1e-6))
+    if (!curve->isClosed() &&
+        !(curve->getStartPoint(s) == eOk && curve->getEndPoint(e) == eOk && s.distanceTo(e) <= 1e-6))
       return eInvalidInput;
     std::vector<EDGE*> made;
     const outcome o = edgesOf(boundary, made);
@@ -502,8 +502,9 @@ public:
       const edge_curve& circle = first->edge()->geometry();
       // Slanted, or only its side, the kernel sweeps it (the ends then ellipses).
       const bool square = std::fabs(std::fabs(unit_vector(path) % circle.normal) - 1) <= 1e-9;
-      const OdResult res = resultOf(solid && square ? api_make_cylinder(circle.centre, path, circle.radius, made)
-                                                    : api_sweep_face(face, path, solid, made));
+      const OdResult res =
+        resultOf(solid && square ? api_make_cylinder(circle.centre, path, circle.radius, made)
+                                 : api_sweep_face(face, path, solid, made));
       if (res == eOk)
         body = OdModelerBody::wrap(made);
       return res;
@@ -615,10 +616,9 @@ public:
     std::vector<position> corners;
     BODY* made = nullptr;
     // A profile of straight edges turns into the modeller's own faces; any other on the kernel.
-    const OdResult res =
-      face->loop()->next() || !cornersOf(face->loop(), corners)
-        ? resultOf(api_revolve_face(face, pos(axisPoint), uv(axisDir), angle, solid, made))
-        : resultOf(api_revolve_polygon(corners, pos(axisPoint), uv(axisDir), angle, made));
+    const OdResult res = face->loop()->next() || !cornersOf(face->loop(), corners)
+                           ? resultOf(api_revolve_face(face, pos(axisPoint), uv(axisDir), angle, solid, made))
+                           : resultOf(api_revolve_polygon(corners, pos(axisPoint), uv(axisDir), angle, made));
     if (res == eOk)
       body = OdModelerBody::wrap(made);
     return res;
