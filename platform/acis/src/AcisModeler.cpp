@@ -2272,12 +2272,19 @@ static outcome ownMassProps(BODY* body, mass_props& props)
   return {};
 }
 
+namespace
+{
+outcome kernelOnly(const outcome& k);
+}
+
 outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer)
 {
   ACIS_SCRIPTED("api_point_in_face");
   answer = point_unknown_face;
   if (!face)
     return failed(ACIS_NULL_ENTITY);
+  if (face->owner_body() && face->owner_body()->held_exactly())
+    return kernelOnly(occt::pointInFace(p, face, answer));
   if (roundFace(face)) {
     answer = pointOnCylinder(p, face);
     return {};

@@ -20,6 +20,8 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -436,8 +438,12 @@ struct acis_kernel
       if (curve.IsNull())
         return false;
       Handle(Geom_BSplineCurve) bs;
-      if (a.GetType() == GeomAbs_BSplineCurve)
-        bs = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
+      if (a.GetType() == GeomAbs_BSplineCurve) {
+        Handle(Geom_Curve) basis = curve;
+        if (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(curve))
+          basis = t->BasisCurve();
+        bs = Handle(Geom_BSplineCurve)::DownCast(basis->Copy());
+      }
       if (!bs.IsNull()) {
         if (bs->FirstParameter() < cf - 1e-12 || bs->LastParameter() > cl + 1e-12)
           bs->Segment(cf, cl);
@@ -1065,6 +1071,45 @@ outcome box(const BODY* body, SPAbox& out)
   out.add(position(x0, y0, z0));
   out.add(position(x1, y1, z1));
   return {};
+}
+
+outcome pointInFace(const position& p, const FACE* face, point_face_containment& answer)
+{
+  answer = point_unknown_face;
+  const TopoDS_Face* f = acis_kernel::exactFace(face);
+  if (!f)
+    return refuse("the face is not part of the kernel's body");
+  try {
+    GeomAPI_ProjectPointOnSurf onto(P(p), BRep_Tool::Surface(*f));
+    if (onto.NbPoints() == 0 || onto.LowerDistance() > 1e-6 * std::max(1.0, sizeOf(*f)))
+      return {};
+    double u, v;
+    onto.LowerDistanceParameters(u, v);
+    // A periodic surface's parameters brought into the face's own turn.
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(*f);
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(*f, u0, u1, v0, v1);
+    const auto within = [](double t, double lo, double hi, double period) {
+      if (t >= lo - 1e-9 && t <= hi + 1e-9)
+        return t;
+      const double back = t;
+      for (int k = 0; k < 4 && t < lo - 1e-9; ++k)
+        t += period;
+      for (int k = 0; k < 4 && t > hi + 1e-9; ++k)
+        t -= period;
+      return t >= lo - 1e-9 && t <= hi + 1e-9 ? t : back;
+    };
+    // Angles of turned circles repeat every turn even where the surface does not say periodic.
+    u = within(u, u0, u1, surface->IsUPeriodic() ? surface->UPeriod() : 2 * kPi);
+    v = within(v, v0, v1, surface->IsVPeriodic() ? surface->VPeriod() : 2 * kPi);
+    BRepClass_FaceClassifier where(*f, gp_Pnt2d(u, v), 1e-7);
+    answer = where.State() == TopAbs_IN   ? point_inside_face
+             : where.State() == TopAbs_ON ? point_boundary_face
+                                          : point_outside_face;
+    return {};
+  } catch (const Standard_Failure& x) {
+    return refuse(std::string("the kernel cannot place the point: ") + x.GetMessageString());
+  }
 }
 
 outcome pointInBody(const position& p, BODY* body, point_containment& answer)

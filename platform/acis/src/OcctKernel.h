@@ -19,6 +19,8 @@ outcome areaProps(BODY* sheet, mass_props& props);
 outcome area(ENTITY* e, double& area);
 outcome facet(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh);
 outcome box(const BODY* body, SPAbox& box);
+// Where the point lies on the exact body's face: off its surface, inside, on its edges or outside.
+outcome pointInFace(const position& p, const FACE* face, point_face_containment& answer);
 outcome pointInBody(const position& p, BODY* body, point_containment& answer);
 // The faces of the entity (a body or one of its faces) the ray meets from -radius on, with
 // their ray parameters, in no order.

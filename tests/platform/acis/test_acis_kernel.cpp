@@ -241,6 +241,21 @@ TEST(AcisKernel, ExactBodiesAreFacettedRayTestedAndMovedByTheKernel)
   for (int i = 0; i < faces.count(); ++i)
     toroidal = toroidal || is_toroidal_face(faces[i]);
   EXPECT_TRUE(toroidal) << "the half circle turns into part of a torus";
+  // On the torus: the half circle's outermost point a quarter of the way round is on the face,
+  // two thirds round (past the quarter turn) on its surface but off the face.
+  for (int i = 0; i < faces.count(); ++i) {
+    if (!is_toroidal_face(faces[i]))
+      continue;
+    auto* torus = static_cast<FACE*>(faces[i]);
+    point_face_containment on = point_unknown_face;
+    const double q = M_PI / 4, past = 2 * M_PI / 3;
+    ASSERT_TRUE(api_point_in_face({15, -1 + 6 * std::cos(q), 6 * std::sin(q)}, torus, on).ok());
+    EXPECT_EQ(on, point_inside_face);
+    ASSERT_TRUE(api_point_in_face({15, -1 + 6 * std::cos(past), 6 * std::sin(past)}, torus, on).ok());
+    EXPECT_EQ(on, point_outside_face);
+    ASSERT_TRUE(api_point_in_face({15, 20, 20}, torus, on).ok());
+    EXPECT_EQ(on, point_unknown_face);
+  }
   // The mesh closes round the volume: the divergence of its triangles is the volume.
   INDEXED_MESH mesh;
   facet_options fine;
