@@ -2843,6 +2843,9 @@ outcome api_body_to_2d(BODY* body, SPAtransf& used)
   used = SPAtransf();
   if (!body)
     return failed(ACIS_NULL_ENTITY);
+  // Its entities only stand for the kernel's exact form, which this move would leave behind.
+  if (body->held_exactly())
+    return failed(ACIS_NOT_SUPPORTED, "a body the kernel holds exactly is not moved into the plane here");
   if (!is_sheet_body(body))
     return failed(ACIS_BAD_ARGUMENT, "only sheets go to the XY plane");
   ENTITY_LIST faces;
