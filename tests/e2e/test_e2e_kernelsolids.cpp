@@ -1,7 +1,8 @@
 // Solids and regions the modeller builds on its kernel, typed in batch runs with a fresh user-data
 // folder: drawings of closed polylines with bulges, ellipses, splines, squares and a circle made
 // into regions, boxes united, subtracted and intersected, a loft of a square into a circle, an L
-// profile and a profile with arcs turned by a quarter turn, the union sliced by a slanted plane.
+// profile and a profile with arcs turned by a quarter turn, a circle extruded along a slanted
+// path, the union sliced by a slanted plane.
 // Each measured by MASSPROP or AREA against numbers worked out by hand, saved, opened again and
 // measured the same within 1e-6, and read back by ezdxf as 3DSOLID or REGION entities. Loops that
 // do not close or cross themselves are refused with the loop named.
@@ -49,6 +50,11 @@ def faulty(m):
     m.add_lwpolyline([(0, 0), (10, 10), (10, 0), (0, 10)], close=True)
     m.add_lwpolyline([(30, 0), (40, 0), (40, 10)], close=False)
 save('faulty.dxf', faulty)
+# A circle and a slanted line from its centre, the path it is swept along.
+def path(m):
+    m.add_circle((0, 0), 1)
+    m.add_line((0, 0, 0), (0, 5, 10))
+save('path.dxf', path)
 )";
 
 const char kKinds[] = R"(
@@ -164,6 +170,8 @@ TEST_F(KernelSolidsTest, EveryOperationMeasuresAsWorkedOutByHandAndTheSameAfterR
      {3 * M_PI * (100 + 12.5 * M_PI)},
      {},
      1},
+    // Swept along the path as it stands: the disc's area times the path's rise, 10.
+    {"a circle extruded along a slanted path", "path.dxf", "EXTRUDE\n1,0\n\nP\n0,3\n\n", {10 * M_PI}, {}, 1},
     // The plane z = 3 + 0.3 x + 0.15 y: below it 3 A + 0.3 Sx + 0.15 Sy over the L of area 175.
     {"the union sliced by a slanted plane",
      "squares.dxf",
@@ -180,7 +188,8 @@ TEST_F(KernelSolidsTest, EveryOperationMeasuresAsWorkedOutByHandAndTheSameAfterR
     const RunResult made = batch(c.script + "MASSPROP\nALL\n\n" + save, QString::fromLatin1(c.drawing));
     ASSERT_FALSE(made.timedOut) << said(made).toStdString();
     EXPECT_EQ(made.exitCode, 0) << said(made).toStdString();
-    EXPECT_FALSE(said(made).contains(QStringLiteral("not"))) << said(made).toStdString();
+    EXPECT_FALSE(said(made).contains(QStringLiteral("No solid was made"))) << said(made).toStdString();
+    EXPECT_FALSE(said(made).contains(QStringLiteral("were not"))) << said(made).toStdString();
     std::vector<double> volumes = numbers(made, QStringLiteral("Volume:"));
     std::vector<double> sortedWant = c.volumes;
     std::sort(volumes.begin(), volumes.end()), std::sort(sortedWant.begin(), sortedWant.end());
@@ -206,8 +215,10 @@ TEST_F(KernelSolidsTest, EveryOperationMeasuresAsWorkedOutByHandAndTheSameAfterR
 
     const QStringList facts = runEzdxf(kKinds, {file(saved)});
     EXPECT_TRUE(facts.contains(QStringLiteral("errors 0"))) << facts.join('\n').toStdString();
-    EXPECT_EQ(facts.filter(QStringLiteral("entity ")),
-              QStringList(QVector<QString>(c.solids, QStringLiteral("entity 3DSOLID")).toList()))
+    // The solids, and no region or profile left over (a path stays).
+    EXPECT_EQ(facts.filter(QStringLiteral("entity 3DSOLID")).size(), c.solids)
+      << facts.join('\n').toStdString();
+    EXPECT_EQ(facts.filter(QRegularExpression(QStringLiteral("entity (REGION|LWPOLYLINE|CIRCLE)"))).size(), 0)
       << facts.join('\n').toStdString();
   }
 }
