@@ -711,6 +711,12 @@ public:
   OdResult facets(const OdRxObject* body, OdArray<OdGePoint3d>& vertices, OdArray<OdInt32>& faceList,
                   OdArray<OdGeVector3d>& normals) override
   {
+    return facets(body, 0.0, vertices, faceList, normals);
+  }
+
+  OdResult facets(const OdRxObject* body, double deviation, OdArray<OdGePoint3d>& vertices,
+                  OdArray<OdInt32>& faceList, OdArray<OdGeVector3d>& normals) override
+  {
     vertices.clear(), faceList.clear(), normals.clear();
     const OdModelerBody* holder = OdModelerBody::cast(body).get();
     if (!holder || !holder->body())
@@ -719,12 +725,16 @@ public:
     api_get_faces(holder->body(), faces);
     SPAbox box;
     api_get_entity_box(faces, box);
-    // Chords a thousandth of the body's size from their arcs, however large the body.
+    // Chords within the view's resolution of the faces, kept between a hundred-thousandth and a
+    // thousandth of the body's size (a thousandth without a view), so that the count of triangles
+    // stays bounded however far the view is zoomed in.
     facet_options options;
     if (!box.empty()) {
       const double size = (box.high - box.low).len();
       if (size > 0.0 && std::isfinite(size))
-        options.surfaceTolerance = size * 1e-3;
+        options.surfaceTolerance = deviation > 0.0 && std::isfinite(deviation)
+                                     ? std::clamp(deviation, size * 1e-5, size * 1e-3)
+                                     : size * 1e-3;
     }
     for (int i = 0; i < faces.count(); ++i) {
       INDEXED_MESH mesh;
