@@ -393,43 +393,35 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     const char* message;
     bool fails;
   } cases[] = {
-    {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n", "1 object is not part of a closed loop and was skipped.",
-     false},
-    {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n", "No solid was made: select closed planar", true},
+    {"an open line", "_LINE\n0,0\n5,0\n\nREGION\nL\n\n",
+     "1 object is not part of a closed loop and was skipped.", false},
+    {"an open line extruded", "_LINE\n0,0\n5,0\n\nEXTRUDE\nL\n\n2\n",
+     "No solid was made: select closed planar", true},
     {"a tapered circle whose side meets the axis below the top", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n45\n4\n",
      "No solid was made: at this taper angle the sides meet before the height is reached", true},
-    {"a tapered half disc",
-     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 2) (70 . 1)"
-     " (10 1.0 0.0) (42 . 1.0) (10 -1.0 0.0)))\nEXTRUDE\nL\n\nT\n5\n4\n",
-     "No solid was made: a sharp corner where an arc meets another edge would taper into a curved side edge", true},
     {"a taper whose sides meet below the top", square(0, 0, 10, 0) + "EXTRUDE\nL\n\nT\n45\n6\n",
      "the sides meet before the height is reached", true},
     {"a taper past 90 degrees", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\nT\n95\n", "between -90 and 90", true},
     {"a height of zero", "CIRCLE\n0,0\n3\nEXTRUDE\nL\n\n0\n", "The height must be a nonzero number.", true},
-    {"an intersection of overlapping solids", box + "CIRCLE\n10,5\n2\nEXTRUDE\nL\n\n1\nINTERSECT\nALL\n\n",
-     "The objects were not intersected: only convex solids of flat faces are intersected.", true},
     {"an intersection of solids apart", box + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
      "Nothing is left of the object: it was deleted.", false},
     {"an intersection of three, one apart",
-     box + square(2, 2, 5, 0) + "EXTRUDE\nL\n\n2\n" + square(40, 0, 5, 0) + "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
+     box + square(2, 2, 5, 0) + "EXTRUDE\nL\n\n2\n" + square(40, 0, 5, 0) +
+       "EXTRUDE\nL\n\n2\nINTERSECT\nALL\n\n",
      "Nothing is left of the object: it was deleted.", false},
-    {"a revolve", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n",
-     "the modeller cannot revolve the selected profiles", true},
-    {"a revolve of a profile across the axis", outline({{-1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
+    {"a revolve of a profile across the axis",
+     outline({{-1, 0}, {4, 0}, {1, 5}}) + "REVOLVE\nL\n\n0,0\n0,10\n90\n",
      "No solid was made: the profile crosses the axis", true},
-    {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n",
-     "No solid was made: a loft of arcs, circles or splines would need curved faces", true},
-    {"a loft of a square and a triangle",
-     square(0, 0, 10, 0) +
-       "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 3) (70 . 1) (38 . 5)"
-       " (10 0.0 0.0) (10 5.0 0.0) (10 0.0 5.0)))\nLOFT\nALL\n\n\n",
-     "the cross sections have different numbers of corners (4 and 3)", true},
     {"a loft of squares in one plane", square(0, 0, 10, 0) + square(20, 0, 10, 0) + "LOFT\nALL\n\n\n",
      "two successive cross sections lie in one plane", true},
-    {"a loft along a path", square(0, 0, 10, 0) + square(0, 0, 10, 5) + "_LINE\n50,50,0\n50,50,5\n\nLOFT\nC\n-1,-1\n11,11\n\nP\nL\n\n",
+    {"a loft along a path",
+     square(0, 0, 10, 0) + square(0, 0, 10, 5) +
+       "_LINE\n50,50,0\n50,50,5\n\nLOFT\nC\n-1,-1\n11,11\n\nP\nL\n\n",
      "the modeller lofts through cross sections only", true},
-    {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.", true},
-    {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n", "The solids were not sliced", true},
+    {"a loft of one section", "CIRCLE\n0,0\n3\nLOFT\nALL\n\n", "A loft needs two cross sections or more.",
+     true},
+    {"a slice by a plane that misses", box + "SLICE\nALL\n\nXY\n0,0,10\n5,5,20\n",
+     "The solids were not sliced", true},
     {"a mass of a line", "_LINE\n0,0\n5,0\n\nMASSPROP\nL\n\n", "Select solids or regions.", false},
   };
   for (const Case& c : cases) {
@@ -439,6 +431,47 @@ TEST_F(SolidCommandsTest, WhatTheModellerCannotDoIsRefusedWithItsReasonAndChange
     // A batch run stops at a command that failed, and says so.
     EXPECT_EQ(r.exitCode != 0, c.fails) << c.what << "\n" << said(r).toStdString();
     EXPECT_FALSE(said(r).contains(QStringLiteral("Unrecognized command"))) << c.what;
+  }
+}
+
+// What the modeller once refused, made on its kernel: a half disc tapered at its sharp corners,
+// the box and a cylinder inside it intersected, a circle turned into a ring of a torus, circles
+// and a square and a triangle lofted.
+TEST_F(SolidCommandsTest, CurvedProfilesTaperRevolveAndLoftAndOverlappingSolidsIntersect)
+{
+  const QByteArray box = QByteArray(kRectangle) + "REGION\nALL\n\nEXTRUDE\nL\n\n3\n";
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    double volume; // 0: made, not measured here
+  } cases[] = {
+    {"a tapered half disc",
+     "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 2) (70 . 1)"
+     " (10 1.0 0.0) (42 . 1.0) (10 -1.0 0.0)))\nEXTRUDE\nL\n\nT\n5\n4\n",
+     0},
+    {"an intersection of overlapping solids", box + "CIRCLE\n10,5\n2\nEXTRUDE\nL\n\n1\nINTERSECT\nALL\n\n",
+     4 * M_PI},
+    // Pappus: a disc of radius 3, 100 from the axis.
+    {"a revolve of a circle", "CIRCLE\n100,0\n3\nREVOLVE\nL\n\n0,0\n0,10\n360\n", 2 * M_PI * M_PI * 100 * 9},
+    // The frustum between radii 3 and 5, 5 high.
+    {"a loft of circles", "CIRCLE\n0,0\n3\nCIRCLE\n0,0,5\n5\nLOFT\nALL\n\n\n", M_PI * 5 * (9 + 15 + 25) / 3},
+    {"a loft of a square and a triangle",
+     square(0, 0, 10, 0) + "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") "
+                           "(90 . 3) (70 . 1) (38 . 5)"
+                           " (10 0.0 0.0) (10 5.0 0.0) (10 0.0 5.0)))\nLOFT\nALL\n\n\n",
+     0},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = batch(c.script + "MASSPROP\nALL\n\n_EXIT\nN\n");
+    ASSERT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << said(r).toStdString();
+    const QStringList volumes = valuesOf(r, QStringLiteral("Volume:"));
+    ASSERT_EQ(volumes.size(), 1) << c.what << "\n" << said(r).toStdString();
+    if (c.volume > 0)
+      EXPECT_EQ(volumes[0], fixed(c.volume)) << c.what << "\n" << said(r).toStdString();
+    else
+      EXPECT_GT(volumes[0].toDouble(), 0) << c.what << "\n" << said(r).toStdString();
   }
 }
 

@@ -105,12 +105,13 @@ for e in doc.modelspace():
 TEST_F(SolidHelpersRunTest, TheProgramsModellerExtrudesStraightProfilesIntoSolids)
 {
   OdDbDatabasePtr db = newDrawing();
-  // A 10 x 20 rectangle and one with a round end, which this modeller cannot sweep.
-  for (const double bulge : {0.0, 1.0}) {
+  // A 10 x 20 rectangle and a bow tie beside it, which crosses itself and is no profile.
+  for (const double crossed : {0.0, 1.0}) {
     OdDbPolylinePtr rect = OdDbPolyline::createObject();
     const OdGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    const OdGePoint2d tie[4] = {{0, 0}, {10, 20}, {10, 0}, {0, 20}};
     for (unsigned int i = 0; i < 4; ++i)
-      rect->addVertexAt(i, corners[i] + OdGeVector2d(bulge * 50, 0), i == 1 ? bulge : 0.0);
+      rect->addVertexAt(i, (crossed > 0 ? tie[i] : corners[i]) + OdGeVector2d(crossed * 50, 0), 0.0);
     rect->setClosed(true);
     append(db, rect);
   }

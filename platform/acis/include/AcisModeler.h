@@ -2,7 +2,8 @@
 
 // The solid modeller the SDK's solids, regions and surfaces hold their bodies in: a boundary
 // model of planar faces bounded by line and arc edges (boxes, prisms, planar sheets, wires) and
-// of cylinder and cone sides, whole or part turns.
+// of cylinder and cone sides, whole or part turns; what these cannot do runs on a kernel behind
+// this header (see README.md), whose exact bodies these entities then stand for.
 // Entities live in the body that owns them; deleting a body deletes its topology.
 
 #include <memory>
@@ -75,6 +76,7 @@ public:
 
 protected:
   friend class acis_builder;
+  friend struct acis_kernel;
   BODY* m_body = nullptr;
   bool m_hasColour = false;
   entity_colour m_colour;
@@ -119,6 +121,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   position m_pos;
   std::vector<EDGE*> m_edges;
 };
@@ -166,6 +169,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   VERTEX* m_start = nullptr;
   VERTEX* m_end = nullptr;
   edge_curve m_curve;
@@ -189,6 +193,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   COEDGE* m_next = nullptr;
   COEDGE* m_prev = nullptr;
   COEDGE* m_partner = nullptr;
@@ -209,6 +214,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   LOOP* m_next = nullptr;
   COEDGE* m_first = nullptr;
   FACE* m_face = nullptr;
@@ -229,6 +235,9 @@ public:
   const INDEXED_MESH* mesh() const { return m_mesh.get(); }
   bool is_cylindrical() const { return m_cylinder && m_slope == 0; }
   bool is_conical() const { return m_cylinder && m_slope != 0; }
+  // 0 a plane or the round faces above, 1 a cylinder and 2 a cone the kernel keeps exactly, 3 a
+  // sphere, 4 a torus, 5 a spline or other surface.
+  int surface_kind() const { return m_surface; }
   // The axis direction (also its normal()) and the radius at the root.
   double cylinder_radius() const { return m_radius; }
   // How fast a cone's radius grows along the axis (0 for a cylinder).
@@ -251,6 +260,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   FACE* m_next = nullptr;
   LOOP* m_loop = nullptr;
   SHELL* m_shell = nullptr;
@@ -264,6 +274,9 @@ private:
   unit_vector m_major{1, 0, 0};
   double m_angle0 = 0, m_angle1 = 6.283185307179586;
   std::shared_ptr<const INDEXED_MESH> m_mesh;
+  // Of a body the kernel keeps exactly: the face's surface kind and its place in the exact shape.
+  int m_surface = 0;
+  int m_exactIndex = 0;
 };
 
 class ACIS_EXPORT WIRE : public ENTITY
@@ -276,6 +289,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   WIRE* m_next = nullptr;
   COEDGE* m_first = nullptr;
 };
@@ -291,6 +305,7 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   SHELL* m_next = nullptr;
   FACE* m_face = nullptr;
   LUMP* m_lump = nullptr;
@@ -306,9 +321,13 @@ public:
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   LUMP* m_next = nullptr;
   SHELL* m_shell = nullptr;
 };
+
+// The kernel's exact form of a body whose surfaces or curves these entities can only stand for.
+struct acis_exact;
 
 class ACIS_EXPORT BODY : public ENTITY
 {
@@ -319,12 +338,17 @@ public:
   const char* type_name() const override { return "body"; }
   LUMP* lump() const { return m_lump; }
   WIRE* wire() const { return m_wire; }
+  // Whether the kernel keeps the body exactly (spheres, tori, spline surfaces, ellipses ...): then
+  // its faces and edges stand for it in queries and drawing, and the kernel answers the measures.
+  bool held_exactly() const { return bool(m_exact); }
 
 private:
   friend class acis_builder;
+  friend struct acis_kernel;
   LUMP* m_lump = nullptr;
   WIRE* m_wire = nullptr;
   std::vector<std::unique_ptr<ENTITY>> m_store;
+  std::shared_ptr<acis_exact> m_exact;
 };
 
 ACIS_EXPORT bool is_BODY(const ENTITY* e);
@@ -418,6 +442,14 @@ ACIS_EXPORT outcome api_sweep_planar_polygons(const std::vector<std::vector<posi
 // A solid, or without its ends an open sheet of the sides.
 ACIS_EXPORT outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid,
                                            BODY*& body);
+// Any flat face swept along path: a prism, or without its end faces an open sheet of the sides.
+ACIS_EXPORT outcome api_sweep_face(const FACE* face, const SPAvector& path, bool solid, BODY*& body);
+// A flat face swept along a wire body (the path), the profile kept square to it as it turns.
+ACIS_EXPORT outcome api_sweep_face_along(const FACE* face, BODY* path, bool solid, BODY*& body);
+// A flat face of any edges turned about an axis by angle (radians, up to a full turn either way,
+// anticlockwise about the axis when positive); the face must not cross the axis.
+ACIS_EXPORT outcome api_revolve_face(const FACE* face, const position& axisPoint, const unit_vector& axis,
+                                     double angle, bool solid, BODY*& body);
 // A ruled loft through closed planar wires of straight edges, all of one corner count, in order:
 // side faces between corresponding edges of neighbours (split in two triangles where a side is
 // not flat), corners paired for the least twist. Each section must lie wholly ahead of the one
@@ -457,6 +489,18 @@ ACIS_EXPORT outcome api_make_ewires(int count, EDGE* edges[], std::vector<BODY*>
 // else the closing chord's length does.
 ACIS_EXPORT outcome api_curve_spline2_periodic(int count, const position points[], const double params[],
                                                EDGE*& edge);
+// A spline edge of a NURBS curve: degree 1 or more, knots (control count + degree + 1, not
+// decreasing), weights empty or one per control point. Exactly the curve where it is polynomial of
+// degree 3 or less, else within 1e-9 of its size.
+ACIS_EXPORT outcome api_curve_nurbs(int degree, const std::vector<double>& knots,
+                                    const std::vector<position>& control, const std::vector<double>& weights,
+                                    EDGE*& edge);
+// An ellipse or elliptical arc as a spline edge within 1e-9 of its size: the major axis's length is
+// the major radius, ratio the minor one's share of it, the angles are the ellipse's own parameter
+// from the major axis anticlockwise about the normal.
+ACIS_EXPORT outcome api_curve_ellipse(const position& centre, const SPAvector& majorAxis,
+                                      const unit_vector& normal, double ratio, double startAngle,
+                                      double endAngle, EDGE*& edge);
 ACIS_EXPORT bool is_closed_wire(const BODY* wire);
 // Covers a closed planar wire body with a sheet of one face; further wires inside the first are
 // its holes. The wires are left as they are.
@@ -490,6 +534,9 @@ struct ACIS_EXPORT mass_props
   double moments[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
 };
 ACIS_EXPORT outcome api_body_mass_props(BODY* body, mass_props& props);
+// A sheet's area properties, exact from the kernel: props.volume holds the area (one side of each
+// face), the centroid is the area's, moments[i][j] the integral of x_i x_j over the area.
+ACIS_EXPORT outcome api_sheet_area_props(BODY* sheet, mass_props& props);
 
 // --- Saving ---
 // The body as lines of text (every entity, its geometry and colour), and a body made from such

@@ -1,4 +1,5 @@
 #include "AcisModeler.h"
+#include "OcctKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,21 +184,39 @@ namespace
 // A cylinder's or cone's side, whole or part of a turn.
 bool roundFace(const FACE* f) { return f->is_cylindrical() || f->is_conical(); }
 } // namespace
-bool is_planar_face(const ENTITY* e) { return is_FACE(e) && !roundFace(static_cast<const FACE*>(e)); }
+bool is_planar_face(const ENTITY* e)
+{
+  return is_FACE(e) && !roundFace(static_cast<const FACE*>(e)) &&
+         static_cast<const FACE*>(e)->surface_kind() == 0;
+}
 bool is_cylindrical_face(const ENTITY* e)
 {
   return is_FACE(e) && static_cast<const FACE*>(e)->is_cylindrical();
 }
 bool is_conical_face(const ENTITY* e) { return is_FACE(e) && static_cast<const FACE*>(e)->is_conical(); }
-bool is_spherical_face(const ENTITY*) { return false; }
-bool is_toroidal_face(const ENTITY*) { return false; }
-bool is_spline_face(const ENTITY*) { return false; }
-bool is_analytic_face(const ENTITY* e) { return is_FACE(e); }
+bool is_spherical_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 3;
+}
+bool is_toroidal_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 4;
+}
+bool is_spline_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() == 5;
+}
+bool is_analytic_face(const ENTITY* e)
+{
+  return is_FACE(e) && static_cast<const FACE*>(e)->surface_kind() != 5;
+}
 bool is_wire_body(const BODY* b) { return b && b->wire() && !b->lump(); }
 bool is_sheet_body(const BODY* b)
 {
   if (!b || !b->lump())
     return false;
+  if (b->held_exactly())
+    return !occt::holdsSolid(b);
   for (LUMP* l = b->lump(); l; l = l->next())
     for (SHELL* s = l->shell(); s; s = s->next())
       for (FACE* f = s->face(); f; f = f->next())
@@ -398,6 +417,7 @@ public:
     std::unordered_map<const ENTITY*, ENTITY*> map;
     map[src] = out;
     out->m_hasColour = src->m_hasColour, out->m_colour = src->m_colour;
+    occt::shareExact(src, out);
     for (const auto& e : src->m_store) {
       ENTITY* c = nullptr;
       switch (e->identity()) {
@@ -553,6 +573,7 @@ public:
       e->m_body = blank;
     blank->m_lump = from->m_lump, blank->m_wire = from->m_wire;
     from->m_lump = nullptr, from->m_wire = nullptr;
+    occt::moveExact(from, blank);
     delete from;
   }
 
@@ -1547,6 +1568,9 @@ outcome api_cover_planar_wires(const std::vector<BODY*>& wires, BODY*& sheet)
       return failed(ACIS_NULL_ENTITY);
     if (!is_closed_wire(w))
       return failed(ACIS_WIRE_NOT_CLOSED);
+    const std::string fault = occt::loopFault(w);
+    if (!fault.empty())
+      return failed(ACIS_BAD_ARGUMENT, fault);
   }
   auto ringOf = [](const BODY* w) {
     std::vector<const COEDGE*> out;
@@ -1887,9 +1911,8 @@ void roundMeasures(const FACE* f, double& radiusIntegral, double& turn)
 }
 } // namespace
 
-outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& estRelAccy)
+static outcome ownArea(ENTITY* e, double& area, double& estRelAccy)
 {
-  ACIS_SCRIPTED("api_ent_area");
   area = 0, estRelAccy = 0;
   if (!e)
     return failed(ACIS_NULL_ENTITY);
@@ -1942,9 +1965,8 @@ outcome api_make_cylinder(const position& base, const SPAvector& axis, double ra
   return {};
 }
 
-outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh)
+static outcome ownFacets(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh)
 {
-  ACIS_SCRIPTED("api_facet_entity");
   mesh = INDEXED_MESH();
   if (!e)
     return failed(ACIS_NULL_ENTITY);
@@ -2181,9 +2203,8 @@ outcome api_body_mass_props(BODY* body, double& volume, position& centroid)
   return o;
 }
 
-outcome api_body_mass_props(BODY* body, mass_props& props)
+static outcome ownMassProps(BODY* body, mass_props& props)
 {
-  ACIS_SCRIPTED("api_body_mass_props");
   props = mass_props();
   if (!body)
     return failed(ACIS_NULL_ENTITY);
@@ -2251,12 +2272,19 @@ outcome api_body_mass_props(BODY* body, mass_props& props)
   return {};
 }
 
+namespace
+{
+outcome kernelOnly(const outcome& k);
+}
+
 outcome api_point_in_face(const position& p, FACE* face, point_face_containment& answer)
 {
   ACIS_SCRIPTED("api_point_in_face");
   answer = point_unknown_face;
   if (!face)
     return failed(ACIS_NULL_ENTITY);
+  if (face->owner_body() && face->owner_body()->held_exactly())
+    return kernelOnly(occt::pointInFace(p, face, answer));
   if (roundFace(face)) {
     answer = pointOnCylinder(p, face);
     return {};
@@ -2308,6 +2336,15 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
   for (int i = 0; i < targets.count(); ++i) {
     if (!targets[i])
       return failed(ACIS_NULL_ENTITY);
+    // A body the kernel keeps exactly: its faces met as the kernel finds them.
+    if (BODY* owner = targets[i]->owner_body(); owner && owner->held_exactly()) {
+      std::vector<std::pair<double, FACE*>> met;
+      const outcome o = occt::rayHits(origin, dir, radius, targets[i], met);
+      if (!o.ok())
+        return failed(o.error_number(), o.error_text());
+      found.insert(found.end(), met.begin(), met.end());
+      continue;
+    }
     forEachFace(targets[i], [&](FACE* f) {
       if (roundFace(f)) {
         std::vector<double> ts;
@@ -2344,9 +2381,8 @@ outcome api_raytest_ents(const position& origin, const unit_vector& dir, double 
   return {};
 }
 
-outcome api_point_in_body(const position& p, BODY* body, point_containment& answer)
+static outcome ownPointInBody(const position& p, BODY* body, point_containment& answer)
 {
-  ACIS_SCRIPTED("api_point_in_body");
   answer = point_outside;
   if (!body)
     return failed(ACIS_NULL_ENTITY);
@@ -2766,9 +2802,8 @@ outcome api_copy_body(BODY* body, BODY*& copy)
   return {};
 }
 
-outcome api_apply_transf(BODY* body, const SPAtransf& t)
+static outcome ownTransform(BODY* body, const SPAtransf& t)
 {
-  ACIS_SCRIPTED("api_apply_transf");
   if (!body)
     return failed(ACIS_NULL_ENTITY);
   for (const auto& row : t.m)
@@ -2808,6 +2843,9 @@ outcome api_body_to_2d(BODY* body, SPAtransf& used)
   used = SPAtransf();
   if (!body)
     return failed(ACIS_NULL_ENTITY);
+  // Its entities only stand for the kernel's exact form, which this move would leave behind.
+  if (body->held_exactly())
+    return failed(ACIS_NOT_SUPPORTED, "a body the kernel holds exactly is not moved into the plane here");
   if (!is_sheet_body(body))
     return failed(ACIS_BAD_ARGUMENT, "only sheets go to the XY plane");
   ENTITY_LIST faces;
@@ -3182,9 +3220,8 @@ outcome intersectConvex(BODY* tool, BODY* blank, bool apart)
 }
 } // namespace
 
-outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
+static outcome ownBoolean(BODY* tool, BODY* blank, BOOL_TYPE op)
 {
-  ACIS_SCRIPTED("api_boolean");
   if (!tool || !blank)
     return failed(ACIS_NULL_ENTITY);
   if (tool == blank)
@@ -3628,9 +3665,8 @@ outcome taperCurved(const FACE* face, const SPAvector& path, double taper, bool 
 }
 } // namespace
 
-outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
+static outcome ownTapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
 {
-  ACIS_SCRIPTED("api_sweep_face_tapered");
   body = nullptr;
   if (!face || roundFace(face))
     return failed(ACIS_BAD_ARGUMENT, "a tapered extrusion needs a flat profile");
@@ -3690,9 +3726,8 @@ outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double t
   return loftRings({loops, top}, solid, body);
 }
 
-outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& body)
+static outcome ownLoft(const std::vector<BODY*>& sections, bool solid, BODY*& body)
 {
-  ACIS_SCRIPTED("api_loft_wires");
   body = nullptr;
   if (sections.size() < 2)
     return failed(ACIS_BAD_ARGUMENT, "a loft needs two cross sections or more");
@@ -3910,9 +3945,8 @@ std::vector<ring_face> facesOfRings(std::vector<std::vector<position>> rings, co
 }
 } // namespace
 
-outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part)
+static outcome ownSlice(BODY* body, const position& p0, const unit_vector& keep, BODY*& part)
 {
-  ACIS_SCRIPTED("api_slice_body");
   part = nullptr;
   if (!body || !body->lump() || is_sheet_body(body))
     return failed(ACIS_BAD_ARGUMENT, "only solids are sliced");
@@ -4472,7 +4506,11 @@ outcome api_save_body_text(const BODY* body, std::vector<std::string>& lines)
   lines.clear();
   if (!body)
     return failed(ACIS_NULL_ENTITY);
-  acis_builder::save(body, lines);
+  // A body the entities only stand for is filed in the kernel's own exact form.
+  if (body->held_exactly())
+    occt::saveExact(body, lines);
+  else
+    acis_builder::save(body, lines);
   return {};
 }
 
@@ -4481,6 +4519,243 @@ outcome api_restore_body_text(const std::vector<std::string>& lines, BODY*& body
   ACIS_SCRIPTED("api_restore_body_text");
   body = nullptr;
   std::string why;
+  if (!lines.empty() && lines[0].rfind("noru-body 3", 0) == 0) {
+    const outcome o = occt::restoreExact(lines, body);
+    return o.ok() ? o : failed(o.error_number(), o.error_text());
+  }
   body = acis_builder::restore(lines, why);
   return body ? outcome() : failed(ACIS_BAD_ARGUMENT, why);
+}
+
+// ---- The kernel's answers where the modeller's own entities have none ----------------------------
+namespace
+{
+// The modeller's own answer where it has one; where it cannot do the case, the kernel's. The last
+// failure is the kernel's when it refuses too, and is left as it was when the kernel succeeds.
+template <class Kernel>
+outcome orKernel(const outcome& own, const outcome& before, Kernel kernel)
+{
+  if (own.error_number() != ACIS_NOT_SUPPORTED)
+    return own;
+  const outcome k = kernel();
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_lastError = k.ok() ? before : k;
+  return k;
+}
+
+outcome kernelOnly(const outcome& k) { return k.ok() ? k : failed(k.error_number(), k.error_text()); }
+} // namespace
+
+outcome api_ent_area(ENTITY* e, double /*reqRelAccy*/, double& area, double& estRelAccy)
+{
+  ACIS_SCRIPTED("api_ent_area");
+  area = 0, estRelAccy = 0;
+  if (e && (is_FACE(e) || is_BODY(e)) && e->owner_body() && e->owner_body()->held_exactly())
+    return kernelOnly(occt::area(e, area));
+  return ownArea(e, area, estRelAccy);
+}
+
+outcome api_facet_entity(ENTITY* e, const facet_options& options, INDEXED_MESH& mesh)
+{
+  ACIS_SCRIPTED("api_facet_entity");
+  mesh = INDEXED_MESH();
+  if (e && (is_FACE(e) || is_BODY(e)) && e->owner_body() && e->owner_body()->held_exactly()) {
+    if (!(options.surfaceTolerance > 0))
+      return failed(ACIS_BAD_ARGUMENT, "facet tolerance must be positive");
+    return kernelOnly(occt::facet(e, options, mesh));
+  }
+  return ownFacets(e, options, mesh);
+}
+
+outcome api_body_mass_props(BODY* body, mass_props& props)
+{
+  ACIS_SCRIPTED("api_body_mass_props");
+  props = mass_props();
+  if (!body)
+    return failed(ACIS_NULL_ENTITY);
+  if (!body->lump() || is_sheet_body(body))
+    return {}; // wires and sheets hold no volume
+  if (body->held_exactly())
+    return kernelOnly(occt::massProps(body, props));
+  const outcome own = ownMassProps(body, props);
+  if (!own.ok())
+    return own;
+  // The kernel's exact centroid and moments, where its volume agrees with the exact one here.
+  mass_props exact;
+  if (occt::massProps(body, exact).ok() &&
+      std::fabs(exact.volume - props.volume) <= 1e-9 * std::max(1.0, std::fabs(props.volume)))
+    props = exact;
+  return own;
+}
+
+outcome api_sheet_area_props(BODY* sheet, mass_props& props)
+{
+  ACIS_SCRIPTED("api_sheet_area_props");
+  props = mass_props();
+  if (!sheet)
+    return failed(ACIS_NULL_ENTITY);
+  if (!is_sheet_body(sheet))
+    return failed(ACIS_BAD_ARGUMENT, "area properties need a sheet");
+  return kernelOnly(occt::areaProps(sheet, props));
+}
+
+outcome api_point_in_body(const position& p, BODY* body, point_containment& answer)
+{
+  ACIS_SCRIPTED("api_point_in_body");
+  answer = point_outside;
+  if (body && body->held_exactly() && !is_sheet_body(body))
+    return kernelOnly(occt::pointInBody(p, body, answer));
+  return ownPointInBody(p, body, answer);
+}
+
+outcome api_apply_transf(BODY* body, const SPAtransf& t)
+{
+  ACIS_SCRIPTED("api_apply_transf");
+  if (!body || !body->held_exactly())
+    return ownTransform(body, t);
+  for (const auto& row : t.m)
+    for (double v : row)
+      if (!std::isfinite(v))
+        return failed(ACIS_BAD_ARGUMENT);
+  BODY* moved = nullptr;
+  const outcome o = occt::transform(body, t, moved);
+  if (!o.ok())
+    return failed(o.error_number(), o.error_text());
+  acis_builder::replaceContent(body, moved);
+  return {};
+}
+
+outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE op, int /*keep*/)
+{
+  ACIS_SCRIPTED("api_boolean");
+  if (!tool || !blank)
+    return failed(ACIS_NULL_ENTITY);
+  if (tool == blank)
+    return failed(ACIS_BAD_ARGUMENT, "a body cannot be combined with itself");
+  if (op != SUBTRACTION && op != UNION && op != INTERSECTION)
+    return failed(ACIS_BAD_ARGUMENT, "no such boolean operation");
+  const outcome before = api_get_last_error();
+  const outcome own =
+    tool->held_exactly() || blank->held_exactly() ? outcome(ACIS_NOT_SUPPORTED) : ownBoolean(tool, blank, op);
+  return orKernel(own, before, [&] {
+    BODY* result = nullptr;
+    const outcome k = occt::boolean(tool, blank, op, result);
+    if (k.ok()) {
+      acis_builder::replaceContent(blank, result);
+      delete tool;
+    }
+    return k;
+  });
+}
+
+outcome api_sweep_face_tapered(const FACE* face, const SPAvector& path, double taper, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_sweep_face_tapered");
+  const outcome before = api_get_last_error();
+  const bool exact = face && face->owner_body() && face->owner_body()->held_exactly();
+  const outcome own = exact ? outcome(ACIS_NOT_SUPPORTED) : ownTapered(face, path, taper, solid, body);
+  return orKernel(own, before, [&] { return occt::sweepTapered(face, path, taper, solid, body); });
+}
+
+outcome api_loft_wires(const std::vector<BODY*>& sections, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_loft_wires");
+  const outcome before = api_get_last_error();
+  bool exact = false;
+  for (BODY* s : sections)
+    exact = exact || (s && s->held_exactly());
+  const outcome own = exact ? outcome(ACIS_NOT_SUPPORTED) : ownLoft(sections, solid, body);
+  return orKernel(own, before, [&] { return occt::loft(sections, solid, body); });
+}
+
+outcome api_slice_body(BODY* body, const position& p0, const unit_vector& keep, BODY*& part)
+{
+  ACIS_SCRIPTED("api_slice_body");
+  const outcome before = api_get_last_error();
+  const outcome own =
+    body && body->held_exactly() ? outcome(ACIS_NOT_SUPPORTED) : ownSlice(body, p0, keep, part);
+  return orKernel(own, before, [&] { return occt::slice(body, p0, keep, part); });
+}
+
+outcome api_sweep_face(const FACE* face, const SPAvector& path, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_sweep_face");
+  body = nullptr;
+  if (!face)
+    return failed(ACIS_NULL_ENTITY);
+  if (!std::isfinite(path.x) || !std::isfinite(path.y) || !std::isfinite(path.z) ||
+      std::fabs(path % face->normal()) < 1e-10 * std::max(1.0, path.len()))
+    return failed(ACIS_BAD_ARGUMENT, "sweep path lies in the profile's plane");
+  return kernelOnly(occt::sweepFace(face, path, solid, body));
+}
+
+outcome api_sweep_face_along(const FACE* face, BODY* path, bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_sweep_face_along");
+  body = nullptr;
+  if (!face || !path)
+    return failed(ACIS_NULL_ENTITY);
+  if (!path->wire())
+    return failed(ACIS_BAD_ARGUMENT, "the path is not a wire");
+  return kernelOnly(occt::sweepAlong(face, path, solid, body));
+}
+
+outcome api_revolve_face(const FACE* face, const position& axisPoint, const unit_vector& axis, double angle,
+                         bool solid, BODY*& body)
+{
+  ACIS_SCRIPTED("api_revolve_face");
+  body = nullptr;
+  if (!face)
+    return failed(ACIS_NULL_ENTITY);
+  return kernelOnly(occt::revolveFace(face, axisPoint, axis, angle, solid, body));
+}
+
+outcome api_curve_nurbs(int degree, const std::vector<double>& knots, const std::vector<position>& control,
+                        const std::vector<double>& weights, EDGE*& edge)
+{
+  ACIS_SCRIPTED("api_curve_nurbs");
+  return kernelOnly(occt::nurbsEdge(degree, knots, control, weights, edge));
+}
+
+outcome api_curve_ellipse(const position& centre, const SPAvector& majorAxis, const unit_vector& normal,
+                          double ratio, double startAngle, double endAngle, EDGE*& edge)
+{
+  ACIS_SCRIPTED("api_curve_ellipse");
+  edge = nullptr;
+  const double a = majorAxis.len();
+  if (!(a > 0) || !std::isfinite(a) || !(ratio > 0) || ratio > 1 + 1e-9 || !std::isfinite(startAngle) ||
+      !std::isfinite(endAngle) || !(normal.len() > 0.5))
+    return failed(ACIS_BAD_ARGUMENT, "the ellipse needs a major axis, a normal and a ratio up to 1");
+  if (std::fabs(majorAxis % normal) > 1e-9 * a)
+    return failed(ACIS_BAD_ARGUMENT, "the ellipse's major axis is not square to its normal");
+  double sweep = endAngle - startAngle;
+  while (sweep <= 1e-12)
+    sweep += 2 * kPi;
+  sweep = std::min(sweep, 2 * kPi);
+  const bool whole = sweep >= 2 * kPi - 1e-12;
+  const SPAvector minor = (ratio * a) * unit_vector(normal * majorAxis);
+  // Cubic pieces of a sixty-fourth of a turn or less: the ellipse is an even stretch of a circle,
+  // so each piece's control points are the circle's stretched, within 1e-11 of the size.
+  const int pieces = std::max(1, int(std::ceil(sweep / (2 * kPi / 64))));
+  const double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4);
+  edge_curve g;
+  g.kind = edge_curve::kSpline;
+  auto at = [&](double t) { return centre + std::cos(t) * majorAxis + std::sin(t) * minor; };
+  auto d = [&](double t) { return -std::sin(t) * majorAxis + std::cos(t) * minor; };
+  for (int i = 0; i < pieces; ++i) {
+    const double t0 = startAngle + i * step, t1 = t0 + step;
+    if (i == 0)
+      g.control.push_back(at(t0));
+    g.control.push_back(at(t0) + k * d(t0));
+    g.control.push_back(at(t1) + (-k) * d(t1));
+    g.control.push_back(whole && i + 1 == pieces ? g.control.front() : at(t1));
+    g.breaks.push_back(t0);
+  }
+  g.breaks.push_back(startAngle + sweep);
+  acis_builder b;
+  VERTEX* v0 = b.vertex(g.control.front());
+  VERTEX* v1 = whole ? v0 : b.vertex(g.control.back());
+  edge = b.edge(v0, v1, g);
+  b.release();
+  return {};
 }

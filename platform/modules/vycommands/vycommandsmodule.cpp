@@ -27,6 +27,7 @@
 #include "vydraftingcommands.h"
 #include "vyhatchcommand.h"
 #include "vysolidcommands.h"
+#include "vyviewpointcommands.h"
 #include "vyblockeditorcommands.h"
 #include "DbAssocArrays.h"
 
@@ -200,6 +201,7 @@ protected:
     }
     vycommands::addSolidCommands(group(), list);
     vycommands::addSettingsCommands(group(), list);
+    vycommands::addViewPointCommands(group(), list);
     return list;
   }
 };

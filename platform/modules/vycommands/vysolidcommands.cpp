@@ -8,6 +8,8 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbCurve.h"
+#include "DbEllipse.h"
+#include "DbSpline.h"
 #include "DbLine.h"
 #include "DbModelerGeometry.h"
 #include "DbPolyline.h"
@@ -146,6 +148,17 @@ std::vector<OdGePoint3d> samples(const OdDbCurve* curve)
   return pts;
 }
 
+// The length of all of a body's edges, each once: a region's perimeter.
+double edgeLengths(BODY* body)
+{
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  double sum = 0;
+  for (int i = 0; i < edges.count(); ++i)
+    sum += static_cast<EDGE*>(edges[i])->length();
+  return sum;
+}
+
 // Area integrals of a region's contours in the XY plane: area, first and second moments.
 struct PlaneMoments
 {
@@ -219,9 +232,19 @@ void regionReport(OdEdUserIO* io, const Units& u, CVyImbraModelerExtension* ext,
   OdResult status = eOk;
   const double area = ext->getAreaRegion(region, status);
   PlaneMoments m;
-  if (status != eOk || !regionMoments(ext, region, m) || !(std::fabs(m.area) > 0)) {
+  const bool sampled = regionMoments(ext, region, m) && std::fabs(m.area) > 0;
+  // The exact centroid and moments from the kernel where it measures the region.
+  mass_props exact;
+  BODY* body = bodyOf(region.get());
+  const bool measured = body && api_sheet_area_props(body, exact).ok();
+  if (status != eOk || (!sampled && !measured)) {
     say(io, QStringLiteral("The modeller gives no properties of this region."));
     return;
+  }
+  if (measured) {
+    m.area = exact.volume, m.sx = exact.centroid.x * m.area, m.sy = exact.centroid.y * m.area;
+    m.ixx = exact.moments[1][1], m.iyy = exact.moments[0][0], m.ixy = exact.moments[0][1];
+    m.perimeter = edgeLengths(body);
   }
   OdGeExtents3d box;
   ext->getBBox(OdDbEntityPtr(region.get()), box);
@@ -409,6 +432,24 @@ Start startWith(OdEdCommandContext* context, const wchar_t* prompt)
   return s;
 }
 
+// A loop's curves as the user knows them: their kinds and handles.
+QString loopName(const std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>>& curves)
+{
+  QStringList names;
+  for (const auto& [id, curve] : curves) {
+    const char* kind = curve->isKindOf(OdDbPolyline::desc())  ? "polyline"
+                       : curve->isKindOf(OdDbLine::desc())    ? "line"
+                       : curve->isKindOf(OdDbArc::desc())     ? "arc"
+                       : curve->isKindOf(OdDbCircle::desc())  ? "circle"
+                       : curve->isKindOf(OdDbEllipse::desc()) ? "ellipse"
+                       : curve->isKindOf(OdDbSpline::desc())  ? "spline"
+                                                              : "curve";
+    names << QStringLiteral("%1 %2").arg(QLatin1String(kind),
+                                         QString::fromStdWString(id.getHandle().ascii().c_str()));
+  }
+  return names.join(QStringLiteral(", "));
+}
+
 // Ends of a curve, for joining loops.
 bool endsOf(const OdDbCurve* curve, OdGePoint3d& s, OdGePoint3d& e)
 {
@@ -482,10 +523,15 @@ int Region(OdEdCommandContext* context)
           break;
       }
     }
-    if (chain.size() > 1 && head.distanceTo(tail) <= kJoinTol)
+    if (chain.size() > 1 && head.distanceTo(tail) <= kJoinTol) {
       loops.push_back(chain);
-    else
+    } else {
       rejected += int(chain.size());
+      std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>> named;
+      for (size_t i : chain)
+        named.emplace_back(pieces[i].id, pieces[i].curve);
+      say(io, QStringLiteral("The loop of %1 does not close.").arg(loopName(named)));
+    }
   }
 
   int made = 0;
@@ -496,13 +542,21 @@ int Region(OdEdCommandContext* context)
       curves.push_back(OdRxObjectPtr(pieces[i].curve->clone()));
     OdDbRegionPtr region;
     bool ok = false;
+    api_clear_global_error();
     try {
       ok = ext->regionFromCurves(curves, region) && !region.isNull();
     } catch (const OdError&) {
-      ok = false; // the modeller said why on the command line
+      ok = false;
     }
-    if (!ok)
+    if (!ok) {
+      std::vector<std::pair<OdDbObjectId, OdDbCurvePtr>> named;
+      for (size_t i : loop)
+        named.emplace_back(pieces[i].id, pieces[i].curve);
+      const QString reason = modellerReason();
+      say(io, QStringLiteral("The loop of %1 was not made a region%2.")
+                .arg(loopName(named), reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
       continue;
+    }
     region->setPropertiesFrom(pieces[loop.front()].curve.get());
     if (addToSpace(db, region).isNull())
       continue;
@@ -537,6 +591,10 @@ bool objectArea(CVyImbraModelerExtension* ext, const OdDbObjectId& id, double& a
     OdResult status = eOk;
     area = ext ? ext->getAreaRegion(region, status) : 0;
     PlaneMoments m;
+    if (BODY* body = bodyOf(region.get()); ext && status == eOk && body) {
+      perimeter = edgeLengths(body);
+      return true;
+    }
     if (!ext || status != eOk || !regionMoments(ext, region, m)) {
       why = QStringLiteral("The modeller gives no area of this region.");
       return false;

@@ -33,6 +33,9 @@ public:
   void set(const OdGePoint3d& center, const OdGeVector3d& normal, const OdGeVector3d& majorAxis,
            double radiusRatio, double startParam = 0.0, double endParam = 6.283185307179586);
 
+  // The plane of the ellipse: through its centre, square to its normal.
+  bool isPlanar() const override { return true; }
+  OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
   bool isClosed() const override;

@@ -47,6 +47,10 @@ public:
   // within a face and apart at the edges between faces.
   virtual OdResult facets(const OdRxObject* body, OdArray<OdGePoint3d>& vertices, OdArray<OdInt32>& faceList,
                           OdArray<OdGeVector3d>& normals);
+  // The same, the triangles within deviation (drawing units, the view's resolution; 0 or less:
+  // the modeller's own choice) of the faces. Answers facets() unless a modeller does better.
+  virtual OdResult facets(const OdRxObject* body, double deviation, OdArray<OdGePoint3d>& vertices,
+                          OdArray<OdInt32>& faceList, OdArray<OdGeVector3d>& normals);
   // The body as lines of the modeller's own text, as a drawing file keeps it, and back.
   virtual OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines);
   virtual OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body);

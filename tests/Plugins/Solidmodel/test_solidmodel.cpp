@@ -422,15 +422,22 @@ TEST_F(SolidHelpersTest, SubtractionMakesANewSolidAndLeavesBothAsTheyWere)
   EXPECT_NE(GetVyModelerExtension()->getSolidBody(rest), GetVyModelerExtension()->getSolidBody(box));
   EXPECT_NEAR(ext->getVolume(tool), 8, 1e-9);
 
-  // Bodies that meet are beyond this modeller: a failure, and nothing changed.
+  // Bodies that meet subtract on the kernel: a cavity, both sources as they were.
   OdDb3dSolidPtr inside = OdDb3dSolid::createObject();
   BODY* small = nullptr;
   ASSERT_TRUE(api_make_cuboid(2, 2, 2, small).ok());
   inside->setBody(OdModelerBody::wrap(small));
+  OdDb3dSolidPtr hollow = VySolids::subtractSolids(box.get(), inside.get(), status);
+  ASSERT_EQ(status, eOk);
+  ASSERT_FALSE(hollow.isNull());
+  EXPECT_NEAR(ext->getVolume(hollow), 6000 - 8, 1e-9);
+  EXPECT_NEAR(ext->getVolume(box), 6000, 1e-9);
+  EXPECT_NEAR(ext->getVolume(inside), 8, 1e-9);
+  // A modeller failure: nothing made, nothing changed.
+  acis_script_failure("api_boolean", ACIS_NOT_SUPPORTED, "not today");
   EXPECT_TRUE(VySolids::subtractSolids(box.get(), inside.get(), status).isNull());
   EXPECT_EQ(status, eGeneralModelingFailure);
   EXPECT_NEAR(ext->getVolume(box), 6000, 1e-9);
-  EXPECT_NEAR(ext->getVolume(inside), 8, 1e-9);
   EXPECT_TRUE(VySolids::subtractSolids(box.get(), OdDb3dSolid::createObject().get(), status).isNull());
   EXPECT_EQ(status, eInvalidInput);
 

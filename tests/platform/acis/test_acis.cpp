@@ -766,7 +766,8 @@ TEST(AcisBoolean, SheetsSubtractIntoHolesAndApartBodiesStay)
     {"inside: a hole", 2, 2, 3, 4, ACIS_OK, 100 - 12},
     {"apart", 20, 0, 5, 5, ACIS_OK, 100},
     {"over it all", -1, -1, 12, 12, ACIS_OK, 0},
-    {"across an edge", 8, 2, 5, 5, ACIS_NOT_SUPPORTED, 100},
+    // Edges that meet: the kernel cuts the notch.
+    {"across an edge", 8, 2, 5, 5, ACIS_OK, 100 - 10},
   };
   for (const Case& c : cases) {
     BodyPtr blank(sheet(0, 0, 10, 10));
@@ -793,19 +794,23 @@ TEST(AcisBoolean, SheetsSubtractIntoHolesAndApartBodiesStay)
   EXPECT_EQ(loops.count(), 2);
   EXPECT_NEAR(areaOf(blank.get()), 75, 1e-9);
 
-  // Solids: apart they leave the blank; overlapping, they are refused.
+  // Solids: apart they leave the blank; overlapping, the kernel subtracts and unites them.
   BodyPtr box = cuboid(10, 10, 10);
   BODY* far = nullptr;
   ASSERT_TRUE(api_make_cylinder(position(50, 0, 0), SPAvector(0, 0, 1), 1, far).ok());
   EXPECT_TRUE(api_boolean(far, box.get(), SUBTRACTION).ok());
-  BodyPtr near = cuboid(2, 2, 2);
-  EXPECT_EQ(api_boolean(near.get(), box.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
-  EXPECT_EQ(api_boolean(near.get(), box.get(), UNION).error_number(), ACIS_NOT_SUPPORTED);
   EXPECT_EQ(api_boolean(nullptr, box.get(), SUBTRACTION).error_number(), ACIS_NULL_ENTITY);
   double volume = 0;
   position c;
   api_body_mass_props(box.get(), volume, c);
   EXPECT_NEAR(volume, 1000, 1e-9);
+  // A cavity inside, then a bar through it all that fills it and stands out 5 on each side.
+  EXPECT_TRUE(api_boolean(cuboid(2, 2, 2).release(), box.get(), SUBTRACTION).ok());
+  api_body_mass_props(box.get(), volume, c);
+  EXPECT_NEAR(volume, 1000 - 8, 1e-9);
+  EXPECT_TRUE(api_boolean(cuboid(2, 2, 20).release(), box.get(), UNION).ok());
+  api_body_mass_props(box.get(), volume, c);
+  EXPECT_NEAR(volume, 1000 + 2 * 2 * 10, 1e-9);
 }
 
 namespace
@@ -1202,7 +1207,7 @@ TEST(AcisSheet, OnlyPlanarSheetsGoTo2dAndOthersStayAsTheyWere)
   EXPECT_EQ(api_body_to_2d(sheet.get(), used).error_text(), "no 2-D today");
 }
 
-TEST(AcisBoolean, AWideCylinderSlicesAConvexSolidAndOthersAreRefused)
+TEST(AcisBoolean, AWideCylinderSlicesAConvexSolidAndTheKernelCutsTheRest)
 {
   auto prism = [](const std::vector<position>& outline, double h) {
     BODY* b = nullptr;
@@ -1229,19 +1234,18 @@ TEST(AcisBoolean, AWideCylinderSlicesAConvexSolidAndOthersAreRefused)
   ASSERT_TRUE(api_facet_entity(box.get(), facet_options(), mesh).ok());
   EXPECT_TRUE(closedAndOriented(mesh));
 
-  // An L-shaped prism is not convex, and a thin cylinder does not span the box: both refused,
-  // the blank as it was.
+  // An L-shaped prism is not convex, and a thin cylinder ends inside the box: the kernel cuts
+  // both, the L in half (area 64, half its height left) and a blind hole 5 deep.
   BodyPtr ell = prism({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 10);
-  BODY* cutter = wideCylinder();
-  EXPECT_EQ(api_boolean(cutter, ell.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
-  api_del_entity(cutter);
+  ASSERT_TRUE(api_boolean(wideCylinder(), ell.get(), SUBTRACTION).ok());
+  ASSERT_TRUE(api_body_mass_props(ell.get(), volume, centroid).ok());
+  EXPECT_NEAR(volume, 64 * 5, 1e-9);
   BODY* thin = nullptr;
   ASSERT_TRUE(api_make_cylinder({5, 5, -10}, {0, 0, 15}, 1, thin).ok());
   BodyPtr other = prism({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 10);
-  EXPECT_EQ(api_boolean(thin, other.get(), SUBTRACTION).error_number(), ACIS_NOT_SUPPORTED);
-  api_del_entity(thin);
+  ASSERT_TRUE(api_boolean(thin, other.get(), SUBTRACTION).ok());
   ASSERT_TRUE(api_body_mass_props(other.get(), volume, centroid).ok());
-  EXPECT_NEAR(volume, 1000, 1e-9);
+  EXPECT_NEAR(volume, 1000 - 5 * M_PI, 1e-9);
 }
 
 TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
@@ -1288,17 +1292,14 @@ TEST(AcisBoolean, ConvexSolidsIntersectToTheirCommonPart)
   ASSERT_TRUE(api_boolean(prism(40, 0, 5, 5, 5), none.get(), INTERSECTION).ok());
   ASSERT_TRUE(api_boolean(prism(0, 0, 5, 5, 5), none.get(), INTERSECTION).ok());
   EXPECT_EQ(none->lump(), nullptr);
-  // An L-shaped prism is not convex: refused, both as they were.
+  // An L-shaped prism is not convex: the kernel intersects it, the L's area 64 by the slab's 3.
   BODY* ell = nullptr;
   ASSERT_TRUE(
     api_make_prism_from_polygon({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}, 10, ell).ok());
   BodyPtr blank(prism(0, 0, 20, 10, 3));
   const outcome o = api_boolean(ell, blank.get(), INTERSECTION);
-  EXPECT_EQ(o.error_number(), ACIS_NOT_SUPPORTED);
-  EXPECT_EQ(o.error_text(), "only convex solids of flat faces are intersected");
-  EXPECT_NEAR(volumeOf(blank.get()), 600, 1e-9);
-  EXPECT_NEAR(volumeOf(ell), 640, 1e-9);
-  api_del_entity(ell);
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  EXPECT_NEAR(volumeOf(blank.get()), 64 * 3, 1e-9);
 }
 
 namespace
@@ -1365,10 +1366,15 @@ TEST(AcisSlice, NonConvexSolidsAreCutIntoClosedPartsWithALumpForEachPiece)
   BODY* cylinder = nullptr;
   ASSERT_TRUE(api_make_cylinder({0, 0, 0}, {0, 0, 5}, 2, cylinder).ok());
   BodyPtr round(cylinder);
+  // A curved solid is sliced on the kernel: 4 of its 5 high kept.
   BODY* part = nullptr;
-  EXPECT_EQ(api_slice_body(cylinder, {0, 0, 1}, unit_vector(0, 0, 1), part).error_text(),
-            "only solids of flat faces and straight edges are sliced this way");
-  EXPECT_EQ(part, nullptr);
+  ASSERT_TRUE(api_slice_body(cylinder, {0, 0, 1}, unit_vector(0, 0, 1), part).ok());
+  BodyPtr kept(part);
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(part, volume, centroid).ok());
+  EXPECT_NEAR(volume, 16 * M_PI, 1e-9);
+  EXPECT_NEAR(centroid.z, 3, 1e-9);
 }
 
 TEST(AcisRevolve, StraightProfilesTurnIntoClosedShaftsAndBoresOfTheirPappusVolume)
@@ -1558,7 +1564,7 @@ TEST(AcisRevolve, SlantedSidesTurnIntoConesAndPartTurnsCloseOnTheProfile)
   }
 }
 
-TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefused)
+TEST(AcisLoft, SectionsLoftIntoClosedSolidsAndOthersAreRefused)
 {
   const auto ring = polygonWire;
   BodyPtr bottom = ring({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
@@ -1601,18 +1607,25 @@ TEST(AcisLoft, SectionsOfEqualCornerCountsLoftIntoClosedSolidsAndOthersAreRefuse
     const char* reason;
   } refused[] = {
     {"one section", {bottom.get()}, "a loft needs two cross sections or more"},
-    {"other corner counts", {bottom.get(), triangle.get()},
-     "the cross sections have different numbers of corners (4 and 3): this modeller lofts sections of equal corner "
-     "counts"},
-    {"one plane", {bottom.get(), beside.get()}, "two successive cross sections lie in one plane or cross each other"},
-    {"a circle", {bottom.get(), round.get()},
-     "a loft of arcs, circles or splines would need curved faces, which this modeller has only as straight "
-     "cylinders: use straight-edged profiles"},
+    {"one plane",
+     {bottom.get(), beside.get()},
+     "two successive cross sections lie in one plane or cross each other"},
   };
   for (const Refused& r : refused) {
     made = nullptr;
     EXPECT_EQ(api_loft_wires(r.sections, true, made).error_text(), r.reason) << r.what;
     EXPECT_EQ(made, nullptr) << r.what;
+  }
+  // Other corner counts and a circle loft on the kernel into closed solids.
+  for (BODY* other : {triangle.get(), round.get()}) {
+    made = nullptr;
+    ASSERT_TRUE(api_loft_wires({bottom.get(), other}, true, made).ok());
+    BodyPtr lofted(made);
+    double volume = 0;
+    position c;
+    ASSERT_TRUE(api_body_mass_props(made, volume, c).ok());
+    EXPECT_GT(volume, 0);
+    expectClosedAndRestorable(made, "a loft on the kernel");
   }
 }
 
@@ -1710,11 +1723,17 @@ TEST(AcisTaper, CirclesAndSmoothArcsTaperIntoConesOfTheirFrustumVolume)
     double taper;
     const char* reason;
   } refused[] = {
-    {"sides meeting below the top", {disc.get()}, {0, 0, 4}, std::atan(1.0),
-     "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower height"},
-    {"a widening hole reaching the outline", {outer.get(), hole.get()}, {0, 0, 2}, std::atan(1.2),
+    {"sides meeting below the top",
+     {disc.get()},
+     {0, 0, 4},
+     std::atan(1.0),
+     "at this taper angle the sides meet before the height is reached: take a smaller angle or a lower "
+     "height"},
+    {"a widening hole reaching the outline",
+     {outer.get(), hole.get()},
+     {0, 0, 2},
+     std::atan(1.2),
      "at this taper angle the top of the profile would cross itself: take a smaller angle or a lower height"},
-    {"a slanted path", {disc.get()}, {1, 0, 4}, 0.1, "a profile with arcs or circles is tapered only square to itself"},
   };
   for (const Refused& r : refused) {
     sheet = nullptr;
@@ -1726,13 +1745,27 @@ TEST(AcisTaper, CirclesAndSmoothArcsTaperIntoConesOfTheirFrustumVolume)
       << r.what;
     EXPECT_EQ(made, nullptr) << r.what;
   }
-  // A half disc: its arc meets the diameter at a sharp corner.
+  // Along a slanted path the kernel leans the frustum over: h (A + a + sqrt(A a)) / 3 all the same.
+  ASSERT_TRUE(api_cover_planar_wires({disc.get()}, sheet).ok());
+  BodyPtr discFace(sheet);
+  made = nullptr;
+  ASSERT_TRUE(api_sweep_face_tapered(sheet->lump()->shell()->face(), {1, 0, 4}, 0.1, true, made).ok());
+  BodyPtr leaning(made);
+  const double top = 3 - 4 * std::tan(0.1);
+  double volume = 0;
+  position centroid;
+  ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
+  EXPECT_NEAR(volume, 4 * M_PI * (9 + top * top + 3 * top) / 3, 1e-6);
+  // A half disc: its arc meets the diameter at a sharp corner, which the kernel tapers too.
   BodyPtr half = wireOf({line({-1, 0, 0}, {1, 0, 0}), arc({0, 0, 0}, 0, M_PI)});
   ASSERT_TRUE(api_cover_planar_wires({half.get()}, sheet).ok());
   BodyPtr halfFace(sheet);
-  EXPECT_EQ(api_sweep_face_tapered(sheet->lump()->shell()->face(), {0, 0, 1}, 0.1, true, made).error_text(),
-            "a sharp corner where an arc meets another edge would taper into a curved side edge, which this modeller "
-            "does not have: round the corner or use straight edges");
+  made = nullptr;
+  EXPECT_TRUE(api_sweep_face_tapered(sheet->lump()->shell()->face(), {0, 0, 1}, 0.1, true, made).ok());
+  BodyPtr halfTapered(made);
+  ASSERT_TRUE(api_body_mass_props(made, volume, centroid).ok());
+  EXPECT_GT(volume, 0);
+  EXPECT_LT(volume, M_PI / 2);
 }
 
 TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)
@@ -1756,9 +1789,9 @@ TEST(AcisBoolean, SheetsApartUniteIntoOneBodyOfTwoAreas)
   EXPECT_EQ(where, point_boundary);
   ASSERT_TRUE(api_point_in_body({15, 5, 0}, both.get(), where).ok());
   EXPECT_EQ(where, point_outside);
-  // Overlapping areas are not joined here.
-  EXPECT_EQ(api_boolean(over, both.get(), UNION).error_number(), ACIS_NOT_SUPPORTED);
-  api_del_entity(over);
+  // An overlapping area joins the left one on the kernel: 300 less the 25 they share.
+  ASSERT_TRUE(api_boolean(over, both.get(), UNION).ok());
+  EXPECT_NEAR(areaOf(both.get()), 275, 1e-9);
 }
 
 TEST(AcisCurves, IntersectionsCarryParametersAndHowTheCurvesMeet)

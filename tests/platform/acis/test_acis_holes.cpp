@@ -99,25 +99,25 @@ TEST(AcisHole, ACylinderThroughABoxDrillsAHoleOfExactVolume)
   EXPECT_EQ(where(twice.get(), {15, 5, 1}), point_outside);
 }
 
-TEST(AcisHole, CylindersThatDoNotPassCleanlyThroughAreRefusedAndLeaveTheBox)
+TEST(AcisHole, CylindersThatDoNotPassCleanlyThroughAreCutOnTheKernel)
 {
   struct Case
   {
     const char* what;
     double x, y, z, length, r;
+    double removed;
   } cases[] = {
-    {"through an outer face", 19, 5, 0, 3, 2},
-    {"not through the top", 10, 5, 0, 2, 2},
-    {"touching the outline", 10, 8, 0, 3, 2},
+    // The circle less the segment past x = 20, a chord 1 from its centre.
+    {"through an outer face", 19, 5, 0, 3, 2, 3 * (4 * kPi - (4 * kPi / 3 - std::sqrt(3.0)))},
+    {"not through the top", 10, 5, 0, 2, 2, 2 * 4 * kPi},
+    {"touching the outline", 10, 8, 0, 3, 2, 3 * 4 * kPi},
   };
   for (const Case& c : cases) {
     BodyPtr box = prism(20, 10, 3);
     BODY* tool = cylinder(c.x, c.y, c.z, c.length, c.r);
     const outcome o = api_boolean(tool, box.get(), SUBTRACTION);
-    EXPECT_FALSE(o.ok()) << c.what;
-    EXPECT_NEAR(propsOf(box.get()).volume, 600, 1e-9) << c.what;
-    EXPECT_EQ(count(box.get(), api_get_faces), 6) << c.what;
-    api_del_entity(tool);
+    ASSERT_TRUE(o.ok()) << c.what << ": " << o.error_text();
+    EXPECT_NEAR(propsOf(box.get()).volume, 600 - c.removed, 1e-9) << c.what;
   }
 }
 
@@ -142,11 +142,11 @@ TEST(AcisBoolean, SolidsApartUniteIntoOneBodyOfBothVolumes)
   ASSERT_TRUE(api_boolean(b, a.get(), UNION).ok());
   EXPECT_EQ(count(a.get(), api_get_lumps), 2);
   EXPECT_NEAR(propsOf(a.get()).volume, 600 + 4 * kPi, 1e-9);
-  // Overlapping solids are not united.
+  // Overlapping solids unite on the kernel: the block stands 2 above the slab.
   BodyPtr c = prism(20, 10, 3);
-  BodyPtr d = prism(5, 5, 5);
-  EXPECT_FALSE(api_boolean(d.get(), c.get(), UNION).ok());
-  EXPECT_NEAR(propsOf(c.get()).volume, 600, 1e-9);
+  ASSERT_TRUE(api_boolean(prism(5, 5, 5).release(), c.get(), UNION).ok());
+  EXPECT_NEAR(propsOf(c.get()).volume, 600 + 5 * 5 * 2, 1e-9);
+  EXPECT_EQ(count(c.get(), api_get_lumps), 1);
 }
 
 namespace

@@ -168,6 +168,12 @@ OdGeVector3d OdDbEllipse::majorAxis() const
   return groupVector(11, OdGeVector3d(1.0, 0.0, 0.0), "AcDbEllipse");
 }
 OdGeVector3d OdDbEllipse::normal() const { return unit(groupVector(210, kZ, "AcDbEllipse"), kZ); }
+OdResult OdDbEllipse::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
+{
+  plane = OdGePlane(center(), normal());
+  planarity = OdDb::kPlanar;
+  return eOk;
+}
 double OdDbEllipse::radiusRatio() const { return groupDouble(40, 1.0, "AcDbEllipse"); }
 void OdDbEllipse::setRadiusRatio(double ratio)
 {

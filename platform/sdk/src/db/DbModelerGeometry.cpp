@@ -138,7 +138,12 @@ bool OdDbModelerGeometry::subWorldDraw(OdGiWorldDraw* draw) const
     OdArray<OdGePoint3d> vertices;
     OdArray<OdInt32> faces;
     OdArray<OdGeVector3d> normals;
-    if (m->facets(m_body.get(), vertices, faces, normals) == eOk && !faces.isEmpty() &&
+    // As fine as the view shows: its deviation at the body's middle.
+    OdGeExtents3d box;
+    double deviation = 0.0;
+    if (subGetGeomExtents(box) == eOk)
+      deviation = draw->deviation(box.minPoint() + (box.maxPoint() - box.minPoint()) * 0.5);
+    if (m->facets(m_body.get(), deviation, vertices, faces, normals) == eOk && !faces.isEmpty() &&
         normals.size() == vertices.size()) {
       OdGiVertexData data;
       data.setNormals(normals.asArrayPtr());

@@ -8,8 +8,10 @@
 #include "DbArc.h"
 #include "DbCircle.h"
 #include "DbCurve.h"
+#include "DbEllipse.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
+#include "DbSpline.h"
 #include "Ge/GeMatrix3d.h"
 #include "ModelerGeometryCreator.h"
 #include "OdError.h"
@@ -72,7 +74,68 @@ outcome edgeOf(const OdRxObject* curve, EDGE*& edge)
     return api_curve_arc(pos(circle->center()), circle->radius(), 0, 2 * M_PI, edge, uv(circle->normal()),
                          uv(ref));
   }
-  return outcome(ACIS_BAD_ARGUMENT, "not a line, arc or circle");
+  if (const OdDbEllipse* ellipse = OdDbEllipse::cast(curve).get()) {
+    const OdGeVector3d major = ellipse->majorAxis();
+    double end = ellipse->endParam();
+    if (ellipse->isClosed())
+      end = ellipse->startParam() + 2 * M_PI;
+    return api_curve_ellipse(pos(ellipse->center()), SPAvector(major.x, major.y, major.z),
+                             uv(ellipse->normal()), ellipse->radiusRatio(), ellipse->startParam(), end, edge);
+  }
+  if (const OdDbSpline* spline = OdDbSpline::cast(curve).get()) {
+    int degree = 0;
+    bool rational = false, closed = false, periodic = false;
+    OdGePoint3dArray points;
+    OdGeDoubleArray knots, weights;
+    double tol = 0;
+    spline->getNurbsData(degree, rational, closed, periodic, points, knots, weights, tol);
+    if (points.isEmpty())
+      return outcome(ACIS_BAD_ARGUMENT, "a spline of fit points only has no control points to follow");
+    std::vector<position> control;
+    for (const OdGePoint3d& p : points)
+      control.push_back(pos(p));
+    std::vector<double> k(knots.begin(), knots.end()), w;
+    if (rational)
+      w.assign(weights.begin(), weights.end());
+    return api_curve_nurbs(degree, k, control, w, edge);
+  }
+  return outcome(ACIS_BAD_ARGUMENT, "not a line, arc, circle, ellipse or spline");
+}
+
+// The edges of any drawing curve, in order along it: a polyline gives one a segment (lines and
+// bulged arcs; coincident vertices make none).
+outcome edgesOf(const OdRxObject* curve, std::vector<EDGE*>& edges)
+{
+  const OdDbPolyline* pline = OdDbPolyline::cast(curve).get();
+  if (!pline) {
+    EDGE* e = nullptr;
+    const outcome o = edgeOf(curve, e);
+    if (o.ok())
+      edges.push_back(e);
+    return o;
+  }
+  const unsigned int n = pline->numVerts();
+  const unsigned int segments = pline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+  for (unsigned int i = 0; i < segments; ++i) {
+    EDGE* e = nullptr;
+    outcome o;
+    if (pline->segType(i) == OdDbPolyline::kArc) {
+      OdGeCircArc3d arc;
+      pline->getArcSegAt(i, arc);
+      o = api_curve_arc(pos(arc.center()), arc.radius(), arc.startAng(), arc.endAng(), e, uv(arc.normal()),
+                        uv(arc.refVec()));
+    } else if (pline->segType(i) == OdDbPolyline::kLine) {
+      OdGeLineSeg3d seg;
+      pline->getLineSegAt(i, seg);
+      o = api_curve_line(pos(seg.startPoint()), pos(seg.endPoint()), e);
+    } else {
+      continue;
+    }
+    if (!o.ok())
+      return o;
+    edges.push_back(e);
+  }
+  return edges.empty() ? outcome(ACIS_BAD_ARGUMENT, "the polyline has no segments") : outcome();
 }
 
 BODY* bodyOf(const OdRxObject* entity)
@@ -106,11 +169,12 @@ int CVyModelerExtension::convertCurvesToEdges(const OdArray<OdRxObjectPtr>& curv
 {
   out.release();
   for (const OdRxObjectPtr& curve : curves) {
-    EDGE* edge = nullptr;
-    const outcome o = edgeOf(curve.get(), edge);
+    std::vector<EDGE*> made;
+    const outcome o = edgesOf(curve.get(), made);
+    for (EDGE* e : made)
+      edges.add(e);
     if (!o.ok())
       return o.error_number();
-    edges.add(edge);
   }
   return 0;
 }
@@ -127,11 +191,13 @@ int CVyModelerExtension::convertCurveToWire(const OdRxObjectPtr& curve, BODY*& o
 {
   out = nullptr;
   EDGE* edge = nullptr;
-  outcome o = edgeOf(curve.get(), edge);
-  if (!o.ok())
-    return o.error_number();
-  o = api_make_ewire(1, &edge, out);
-  api_del_entity(edge->owner_body());
+  (void)edge;
+  std::vector<EDGE*> made;
+  outcome o = edgesOf(curve.get(), made);
+  if (o.ok())
+    o = api_make_ewire(int(made.size()), made.data(), out);
+  for (EDGE* e : made)
+    api_del_entity(e->owner_body());
   return o.error_number();
 }
 
@@ -336,14 +402,17 @@ OdResult boundaryEdges(const OdDbEntity* boundary, std::vector<EDGE*>& edges, Sc
     }
     return edges.empty() ? eInvalidInput : eOk;
   }
-  if (OdDbCircle::cast(boundary).get()) {
-    EDGE* e = nullptr;
-    const outcome o = edgeOf(boundary, e);
-    return add(o, e);
+  if (const OdDbCurve* curve = OdDbCurve::cast(boundary).get()) {
+    OdGePoint3d s, e;
+    if (!curve->isClosed() &&
+        !(curve->getStartPoint(s) == eOk && curve->getEndPoint(e) == eOk && s.distanceTo(e) <= 1e-6))
+      return eInvalidInput;
+    std::vector<EDGE*> made;
+    const outcome o = edgesOf(boundary, made);
+    for (EDGE* m : made)
+      scratch.add(m), edges.push_back(m);
+    return resultOf(o);
   }
-  if (const OdDbCurve* curve = OdDbCurve::cast(boundary).get())
-    return curve->isClosed() ? eNotImplementedYet
-                             : eInvalidInput; // closed ellipses and splines are not round or straight
   return eInvalidInput;
 }
 
@@ -431,10 +500,11 @@ public:
     if (!face->loop()->next() && first->next() == first && first->edge()->closed() &&
         first->edge()->geometry().kind == edge_curve::kArc) {
       const edge_curve& circle = first->edge()->geometry();
-      // Slanted, the ends would be ellipses; the round side alone is not a body this modeller has.
-      if (!solid || std::fabs(std::fabs(unit_vector(path) % circle.normal) - 1) > 1e-9)
-        return eNotImplementedYet;
-      const OdResult res = resultOf(api_make_cylinder(circle.centre, path, circle.radius, made));
+      // Slanted, or only its side, the kernel sweeps it (the ends then ellipses).
+      const bool square = std::fabs(std::fabs(unit_vector(path) % circle.normal) - 1) <= 1e-9;
+      const OdResult res =
+        resultOf(solid && square ? api_make_cylinder(circle.centre, path, circle.radius, made)
+                                 : api_sweep_face(face, path, solid, made));
       if (res == eOk)
         body = OdModelerBody::wrap(made);
       return res;
@@ -442,10 +512,52 @@ public:
     std::vector<std::vector<position>> loops;
     for (LOOP* l = face->loop(); l; l = l->next()) {
       loops.emplace_back();
-      if (!cornersOf(l, loops.back()))
-        return eNotImplementedYet;
+      if (!cornersOf(l, loops.back())) {
+        // Arcs, ellipses and splines: the kernel's prism of the face.
+        const OdResult res = resultOf(api_sweep_face(face, path, solid, made));
+        if (res == eOk)
+          body = OdModelerBody::wrap(made);
+        return res;
+      }
     }
     const OdResult res = resultOf(api_sweep_planar_polygons(loops, path, solid, made));
+    if (res == eOk)
+      body = OdModelerBody::wrap(made);
+    return res;
+  }
+
+  // A closed profile swept along a path curve, kept square to it; the path's start need not touch
+  // the profile (the profile is swept as it stands).
+  OdResult sweep(const OdDbEntity* profile, const OdDbEntity* path, const OdDbSweepOptions&, bool solid,
+                 OdRxObjectPtr& body) override
+  {
+    body.release();
+    if (!profile || !path)
+      return eInvalidInput;
+    Scratch scratch;
+    BODY* sheet = bodyOf(profile);
+    if (!sheet) {
+      const OdResult res = coverCurve(profile, sheet);
+      scratch.add(sheet);
+      if (res != eOk)
+        return res;
+    }
+    ENTITY_LIST faces;
+    api_get_faces(sheet, faces);
+    if (faces.count() != 1)
+      return eInvalidInput;
+    std::vector<EDGE*> edges;
+    outcome o = edgesOf(path, edges);
+    for (EDGE* e : edges)
+      scratch.add(e);
+    BODY* spine = nullptr;
+    if (o.ok())
+      o = api_make_ewire(int(edges.size()), edges.data(), spine);
+    scratch.add(spine);
+    BODY* made = nullptr;
+    if (o.ok())
+      o = api_sweep_face_along(static_cast<FACE*>(faces[0]), spine, solid, made);
+    const OdResult res = resultOf(o);
     if (res == eOk)
       body = OdModelerBody::wrap(made);
     return res;
@@ -502,10 +614,11 @@ public:
       return eInvalidInput;
     auto* face = static_cast<FACE*>(faces[0]);
     std::vector<position> corners;
-    if (face->loop()->next() || !cornersOf(face->loop(), corners))
-      return eNotImplementedYet;
     BODY* made = nullptr;
-    const OdResult res = resultOf(api_revolve_polygon(corners, pos(axisPoint), uv(axisDir), angle, made));
+    // A profile of straight edges turns into the modeller's own faces; any other on the kernel.
+    const OdResult res = face->loop()->next() || !cornersOf(face->loop(), corners)
+                           ? resultOf(api_revolve_face(face, pos(axisPoint), uv(axisDir), angle, solid, made))
+                           : resultOf(api_revolve_polygon(corners, pos(axisPoint), uv(axisDir), angle, made));
     if (res == eOk)
       body = OdModelerBody::wrap(made);
     return res;
@@ -523,37 +636,11 @@ public:
     api_get_entity_box(all, box);
     if (box.empty())
       return eInvalidInput;
-    const double size = (box.high - box.low).len() + 1;
     const position mid = box.low + 0.5 * (box.high - box.low);
     const OdGeVector3d n = plane.normal().normal();
     const OdGePoint3d onPlane = odPoint(mid) - n * plane.signedDistanceTo(odPoint(mid));
-    if (flatAndStraight(holder->body()))
-      return sliceFlat(holder->body(), onPlane, n, getNegative, body, negative);
-    // The side away from up, cut off by a wide cylinder standing on the plane.
-    auto keep = [&](double up, BODY*& kept) {
-      kept = nullptr;
-      BODY* copy = nullptr;
-      BODY* cutter = nullptr;
-      OdResult res = resultOf(api_copy_body(holder->body(), copy));
-      if (res == eOk)
-        res = resultOf(api_make_cylinder(pos(onPlane), (-up * 4 * size) * SPAvector(n.x, n.y, n.z), 4 * size, cutter));
-      if (res == eOk)
-        res = resultOf(api_boolean(cutter, copy, SUBTRACTION));
-      if (res != eOk) {
-        if (cutter)
-          api_del_entity(cutter);
-        if (copy)
-          api_del_entity(copy);
-        return res;
-      }
-      kept = copy;
-      return eOk;
-    };
-    BODY *positive = nullptr, *below = nullptr;
-    OdResult res = keep(1, positive);
-    if (res == eOk && getNegative)
-      res = keep(-1, below);
-    return halves(res, positive, below, body, negative);
+    // The modeller slices flat solids itself and hands curved ones to the kernel.
+    return sliceBody(holder->body(), onPlane, n, getNegative, body, negative);
   }
 
   // The halves a slice made, taken when it worked; a half with nothing in it is no solid, and
@@ -581,22 +668,8 @@ public:
     return eOk;
   }
 
-  // Whether every face of the body is flat and every edge straight.
-  static bool flatAndStraight(BODY* body)
-  {
-    ENTITY_LIST faces, edges;
-    api_get_faces(body, faces), api_get_edges(body, edges);
-    for (int i = 0; i < faces.count(); ++i)
-      if (!is_planar_face(faces[i]))
-        return false;
-    for (int i = 0; i < edges.count(); ++i)
-      if (static_cast<EDGE*>(edges[i])->geometry().kind != edge_curve::kLine)
-        return false;
-    return true;
-  }
-
-  // A solid of flat faces cut by the plane: the half the normal points to, and the other half.
-  static OdResult sliceFlat(BODY* source, const OdGePoint3d& onPlane, const OdGeVector3d& n, bool getNegative,
+  // A solid cut by the plane: the half the normal points to, and the other half.
+  static OdResult sliceBody(BODY* source, const OdGePoint3d& onPlane, const OdGeVector3d& n, bool getNegative,
                             OdRxObjectPtr& body, OdRxObjectPtr& negative)
   {
     BODY *positive = nullptr, *below = nullptr;
@@ -638,6 +711,12 @@ public:
   OdResult facets(const OdRxObject* body, OdArray<OdGePoint3d>& vertices, OdArray<OdInt32>& faceList,
                   OdArray<OdGeVector3d>& normals) override
   {
+    return facets(body, 0.0, vertices, faceList, normals);
+  }
+
+  OdResult facets(const OdRxObject* body, double deviation, OdArray<OdGePoint3d>& vertices,
+                  OdArray<OdInt32>& faceList, OdArray<OdGeVector3d>& normals) override
+  {
     vertices.clear(), faceList.clear(), normals.clear();
     const OdModelerBody* holder = OdModelerBody::cast(body).get();
     if (!holder || !holder->body())
@@ -646,12 +725,16 @@ public:
     api_get_faces(holder->body(), faces);
     SPAbox box;
     api_get_entity_box(faces, box);
-    // Chords a thousandth of the body's size from their arcs, however large the body.
+    // Chords within the view's resolution of the faces, kept between a hundred-thousandth and a
+    // thousandth of the body's size (a thousandth without a view), so that the count of triangles
+    // stays bounded however far the view is zoomed in.
     facet_options options;
     if (!box.empty()) {
       const double size = (box.high - box.low).len();
       if (size > 0.0 && std::isfinite(size))
-        options.surfaceTolerance = size * 1e-3;
+        options.surfaceTolerance = deviation > 0.0 && std::isfinite(deviation)
+                                     ? std::clamp(deviation, size * 1e-5, size * 1e-3)
+                                     : size * 1e-3;
     }
     for (int i = 0; i < faces.count(); ++i) {
       INDEXED_MESH mesh;

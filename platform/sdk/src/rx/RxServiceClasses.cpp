@@ -74,5 +74,10 @@ OdResult OdModelerGeometryCreator::facets(const OdRxObject*, OdArray<OdGePoint3d
 {
   return eNotApplicable;
 }
+OdResult OdModelerGeometryCreator::facets(const OdRxObject* body, double, OdArray<OdGePoint3d>& vertices,
+                                          OdArray<OdInt32>& faceList, OdArray<OdGeVector3d>& normals)
+{
+  return facets(body, vertices, faceList, normals);
+}
 OdResult OdModelerGeometryCreator::saveText(const OdRxObject*, OdArray<OdString>&) { return eNotApplicable; }
 OdResult OdModelerGeometryCreator::restoreText(const OdArray<OdString>&, OdRxObjectPtr&) { return eNotApplicable; }

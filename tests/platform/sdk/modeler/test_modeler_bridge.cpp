@@ -352,14 +352,24 @@ TEST_F(ModelerCreator, ClosedCurvesBecomeRegionsOfTheirArea)
     EXPECT_NEAR(area(body), c.area, 1e-7) << c.what;
   }
 
-  // Open, elliptical and straight curves make no region; the answer says why.
+  // An ellipse is a region of area pi a b (its edge a spline within 1e-9 of it).
+  {
+    OdDbEllipsePtr e = OdDbEllipse::createObject();
+    e->set(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
+    OdArray<OdDbEntityPtr> curves;
+    curves.push_back(e);
+    OdArray<OdDbRegionPtr> regions;
+    ASSERT_EQ(OdDbRegion::createFromCurves(curves, regions), eOk);
+    ASSERT_EQ(regions.size(), 1u);
+    double area = 0, accy = 0;
+    api_ent_area(GetVyModelerExtension()->getRegionBody(regions[0]), 1e-7, area, accy);
+    EXPECT_NEAR(area, M_PI * 4 * 2, 1e-9);
+  }
+  // Open and straight curves make no region; the answer says why.
   OdDbPolylinePtr open = closedPolyline({{0, 0}, {10, 0}, {10, 20}});
   open->setClosed(false);
-  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
-  ellipse->set(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5);
   const std::pair<OdDbEntityPtr, OdResult> refused[] = {
     {open, eInvalidInput},
-    {ellipse, eNotImplementedYet},
     {line({0, 0, 0}, {1, 0, 0}), eInvalidInput},
   };
   for (const auto& r : refused) {
@@ -446,13 +456,21 @@ TEST_F(ModelerCreator, ProfilesExtrudeIntoSolidsThatMoveAsValues)
   api_body_mass_props(GetVyModelerExtension()->getSolidBody(slot), volume, centroid);
   const double t = std::tan(0.1);
   EXPECT_NEAR(volume, (2 + M_PI / 2) * (1000 - std::pow(10 - 30 * t, 3)) / (3 * t), 1e-9);
-  // A flatter bulge meets its sides at corners.
+  // Untapered, the kernel's prism: the rectangle and the half circle of radius 10 times 30.
+  OdDb3dSolidPtr prism = OdDb3dSolid::createObject();
+  ASSERT_EQ(prism->createExtrudedSolid(roundEnd, 30, OdGeVector3d::kZAxis, 0), eOk);
+  api_body_mass_props(GetVyModelerExtension()->getSolidBody(prism), volume, centroid);
+  EXPECT_NEAR(volume, 30 * (200 + 50 * M_PI), 1e-6);
+  // A flatter bulge meets its sides at corners: tapered on the kernel, less than its prism.
   OdDbPolylinePtr bulged = closedPolyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, {0, 0.5});
+  OdDb3dSolidPtr leaning = OdDb3dSolid::createObject();
+  ASSERT_EQ(leaning->createExtrudedSolid(bulged, 30, OdGeVector3d::kZAxis, 0.1), eOk);
+  api_body_mass_props(GetVyModelerExtension()->getSolidBody(leaning), volume, centroid);
+  EXPECT_GT(volume, 0);
+  EXPECT_LT(volume, 30 * 300);
   const Refused refused[] = {
     {"zero height", rect, 0, 0, eInvalidInput},
-    {"taper of an arc meeting its sides at corners", bulged, 30, 0.1, eNotImplementedYet},
     {"taper whose sides meet below the top", rect, 30, 0.2, eInvalidInput},
-    {"arc edge", roundEnd, 30, 0, eNotImplementedYet},
     {"open line", line({0, 0, 0}, {1, 0, 0}), 30, 0, eInvalidInput},
   };
   for (const Refused& r : refused) {

@@ -1,0 +1,339 @@
+// The modeller's operations on its kernel, each against numbers worked out by hand: a region of a
+// square and a half circle, two overlapping boxes united, subtracted and intersected, a square
+// lofted into a circle, an L turned by a quarter turn, the union sliced by a slanted plane, an
+// ellipse and a rational spline; each filed as text and read back with the same measures. Bodies
+// that cannot be combined are refused with the reason, both as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "AcisModeler.h"
+
+namespace
+{
+struct BodyDeleter
+{
+  void operator()(BODY* b) const { api_del_entity(b); }
+};
+using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
+
+EDGE* line(const position& a, const position& b)
+{
+  EDGE* e = nullptr;
+  EXPECT_TRUE(api_curve_line(a, b, e).ok());
+  return e;
+}
+
+EDGE* arc(const position& c, double r, double a0, double a1)
+{
+  EDGE* e = nullptr;
+  EXPECT_TRUE(api_curve_arc(c, r, a0, a1, e).ok());
+  return e;
+}
+
+BODY* wire(std::vector<EDGE*> edges)
+{
+  BODY* w = nullptr;
+  EXPECT_TRUE(api_make_ewire(int(edges.size()), edges.data(), w).ok());
+  for (EDGE* e : edges)
+    api_del_entity(e->owner_body());
+  return w;
+}
+
+BODY* square(double x, double y, double z, double s)
+{
+  return wire({line({x, y, z}, {x + s, y, z}), line({x + s, y, z}, {x + s, y + s, z}),
+               line({x + s, y + s, z}, {x, y + s, z}), line({x, y + s, z}, {x, y, z})});
+}
+
+BODY* cover(BODY* w)
+{
+  BODY* sheet = nullptr;
+  const outcome o = api_cover_planar_wires({w}, sheet);
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  api_del_entity(w);
+  return sheet;
+}
+
+FACE* faceOf(BODY* b) { return b->lump()->shell()->face(); }
+
+BODY* box(double x, double y, double s)
+{
+  BodyPtr sheet(cover(square(x, y, 0, s)));
+  BODY* made = nullptr;
+  EXPECT_TRUE(api_sweep_face(faceOf(sheet.get()), SPAvector(0, 0, s), true, made).ok());
+  return made;
+}
+
+// The 10 x 10 square with a half circle of radius 5 on its right side.
+BODY* bulged()
+{
+  return cover(wire({line({0, 0, 0}, {10, 0, 0}), arc({10, 5, 0}, 5, -M_PI / 2, M_PI / 2),
+                     line({10, 10, 0}, {0, 10, 0}), line({0, 10, 0}, {0, 0, 0})}));
+}
+
+mass_props measured(BODY* b)
+{
+  mass_props p;
+  const outcome o = is_sheet_body(b) ? api_sheet_area_props(b, p) : api_body_mass_props(b, p);
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  return p;
+}
+
+BODY* reread(BODY* b)
+{
+  std::vector<std::string> text;
+  EXPECT_TRUE(api_save_body_text(b, text).ok());
+  BODY* back = nullptr;
+  const outcome o = api_restore_body_text(text, back);
+  EXPECT_TRUE(o.ok()) << o.error_text();
+  return back;
+}
+
+TEST(AcisKernel, EachOperationHasTheVolumeOrAreaWorkedOutByHand)
+{
+  const double areaBulged = 100 + 12.5 * M_PI;
+  struct Case
+  {
+    const char* what;
+    std::function<BODY*()> make;
+    double measure; // the volume, or a sheet's area
+    std::vector<double> centroid;
+  } cases[] = {
+    {"a region of a square and a half circle",
+     bulged,
+     areaBulged,
+     {(500 + 12.5 * M_PI * (10 + 20 / (3 * M_PI))) / areaBulged, 5, 0}},
+    {"an ellipse's region",
+     [] {
+       EDGE* e = nullptr;
+       EXPECT_TRUE(
+         api_curve_ellipse({3, 4, 0}, SPAvector(4, 0, 0), unit_vector(0, 0, 1), 0.5, 0, 2 * M_PI, e).ok());
+       return cover(wire({e}));
+     },
+     8 * M_PI,
+     {3, 4, 0}},
+    {"a rational spline's region (a circle of radius 5)",
+     [] {
+       const double w = std::sqrt(0.5);
+       const std::vector<position> pts = {{5, 0, 0},   {5, 5, 0},  {0, 5, 0},  {-5, 5, 0}, {-5, 0, 0},
+                                          {-5, -5, 0}, {0, -5, 0}, {5, -5, 0}, {5, 0, 0}};
+       EDGE* e = nullptr;
+       EXPECT_TRUE(
+         api_curve_nurbs(2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, pts, {1, w, 1, w, 1, w, 1, w, 1}, e).ok());
+       return cover(wire({e}));
+     },
+     25 * M_PI,
+     {0, 0, 0}},
+    {"two overlapping boxes united",
+     [] {
+       BODY* a = box(0, 0, 10);
+       EXPECT_TRUE(api_boolean(box(5, 5, 10), a, UNION).ok());
+       return a;
+     },
+     1750,
+     {7.5, 7.5, 5}},
+    {"the second box subtracted",
+     [] {
+       BODY* a = box(0, 0, 10);
+       EXPECT_TRUE(api_boolean(box(5, 5, 10), a, SUBTRACTION).ok());
+       return a;
+     },
+     750,
+     {(500 - 25 * 7.5) / 75, (500 - 25 * 7.5) / 75, 5}},
+    {"the boxes intersected",
+     [] {
+       BODY* a = box(0, 0, 10);
+       EXPECT_TRUE(api_boolean(box(5, 5, 10), a, INTERSECTION).ok());
+       return a;
+     },
+     250,
+     {7.5, 7.5, 5}},
+    // Ruled between the square's edges and the circle's quarters: V = h (A + C + 200 sqrt 2 / pi) / 3.
+    {"a square lofted into a circle 10 above it",
+     [] {
+       BodyPtr s(square(0, 0, 0, 10)), c(wire({arc({5, 5, 10}, 5, 0, 2 * M_PI)}));
+       BODY* made = nullptr;
+       EXPECT_TRUE(api_loft_wires({s.get(), c.get()}, true, made).ok());
+       return made;
+     },
+     10.0 / 3 * (100 + 25 * M_PI + 200 * std::sqrt(2.0) / M_PI),
+     {5, 5}},
+    // Pappus: area 24 at 2 from the axis, a quarter turn.
+    {"an L turned by 90 degrees about Y",
+     [] {
+       BodyPtr l(
+         cover(wire({line({0, 0, 0}, {6, 0, 0}), line({6, 0, 0}, {6, 2, 0}), line({6, 2, 0}, {2, 2, 0}),
+                     line({2, 2, 0}, {2, 8, 0}), line({2, 8, 0}, {0, 8, 0}), line({0, 8, 0}, {0, 0, 0})})));
+       BODY* made = nullptr;
+       EXPECT_TRUE(
+         api_revolve_face(faceOf(l.get()), {0, 0, 0}, unit_vector(0, 1, 0), M_PI / 2, true, made).ok());
+       return made;
+     },
+     24 * M_PI,
+     {}},
+    {"the profile with arcs turned by 90 degrees about y = -1",
+     [] {
+       BodyPtr p(bulged());
+       BODY* made = nullptr;
+       EXPECT_TRUE(
+         api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, made).ok());
+       return made;
+     },
+     3 * M_PI * areaBulged,
+     {}},
+    // Below z = 3 + 0.3 x + 0.15 y over the union's L of area 175 and centroid (7.5, 7.5).
+    {"the union's part below a slanted plane",
+     [] {
+       BodyPtr a(box(0, 0, 10));
+       EXPECT_TRUE(api_boolean(box(5, 5, 10), a.get(), UNION).ok());
+       BODY* part = nullptr;
+       const SPAvector n = SPAvector(0.3, 0.15, -1);
+       EXPECT_TRUE(api_slice_body(a.get(), {0, 0, 3}, unit_vector(n), part).ok());
+       return part;
+     },
+     3 * 175 + 0.3 * 1312.5 + 0.15 * 1312.5,
+     {}},
+    {"and above it",
+     [] {
+       BodyPtr a(box(0, 0, 10));
+       EXPECT_TRUE(api_boolean(box(5, 5, 10), a.get(), UNION).ok());
+       BODY* part = nullptr;
+       const SPAvector n = SPAvector(-0.3, -0.15, 1);
+       EXPECT_TRUE(api_slice_body(a.get(), {0, 0, 3}, unit_vector(n), part).ok());
+       return part;
+     },
+     1750 - (3 * 175 + 0.3 * 1312.5 + 0.15 * 1312.5),
+     {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BodyPtr made(c.make());
+    ASSERT_NE(made, nullptr);
+    const mass_props p = measured(made.get());
+    EXPECT_NEAR(p.volume, c.measure, 1e-6);
+    const double at[3] = {p.centroid.x, p.centroid.y, p.centroid.z};
+    for (size_t i = 0; i < c.centroid.size(); ++i)
+      EXPECT_NEAR(at[i], c.centroid[i], 1e-6) << "centroid " << i;
+    // Filed as text and read back: the same measures.
+    BodyPtr back(reread(made.get()));
+    ASSERT_NE(back, nullptr);
+    const mass_props q = measured(back.get());
+    EXPECT_NEAR(q.volume, p.volume, 1e-9);
+    EXPECT_NEAR(q.centroid.x, p.centroid.x, 1e-9);
+    EXPECT_NEAR(q.centroid.z, p.centroid.z, 1e-9);
+  }
+}
+
+TEST(AcisKernel, ExactBodiesAreFacettedRayTestedAndMovedByTheKernel)
+{
+  BodyPtr p(bulged());
+  BODY* turned = nullptr;
+  ASSERT_TRUE(
+    api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, turned).ok());
+  BodyPtr ring(turned);
+  EXPECT_TRUE(turned->held_exactly());
+  ENTITY_LIST faces;
+  api_get_faces(turned, faces);
+  bool toroidal = false;
+  for (int i = 0; i < faces.count(); ++i)
+    toroidal = toroidal || is_toroidal_face(faces[i]);
+  EXPECT_TRUE(toroidal) << "the half circle turns into part of a torus";
+  // On the torus: the half circle's outermost point a quarter of the way round is on the face,
+  // two thirds round (past the quarter turn) on its surface but off the face.
+  for (int i = 0; i < faces.count(); ++i) {
+    if (!is_toroidal_face(faces[i]))
+      continue;
+    auto* torus = static_cast<FACE*>(faces[i]);
+    point_face_containment on = point_unknown_face;
+    const double q = M_PI / 4, past = 2 * M_PI / 3;
+    ASSERT_TRUE(api_point_in_face({15, -1 + 6 * std::cos(q), 6 * std::sin(q)}, torus, on).ok());
+    EXPECT_EQ(on, point_inside_face);
+    ASSERT_TRUE(api_point_in_face({15, -1 + 6 * std::cos(past), 6 * std::sin(past)}, torus, on).ok());
+    EXPECT_EQ(on, point_outside_face);
+    ASSERT_TRUE(api_point_in_face({15, 20, 20}, torus, on).ok());
+    EXPECT_EQ(on, point_unknown_face);
+  }
+  // The mesh closes round the volume: the divergence of its triangles is the volume.
+  INDEXED_MESH mesh;
+  facet_options fine;
+  fine.surfaceTolerance = 1e-3;
+  ASSERT_TRUE(api_facet_entity(turned, fine, mesh).ok());
+  double v = 0;
+  for (int t = 0; t < mesh.triangle_count(); ++t) {
+    const position& a = mesh.vertices[size_t(mesh.triangles[size_t(3 * t)])];
+    const position& b = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 1)])];
+    const position& c = mesh.vertices[size_t(mesh.triangles[size_t(3 * t + 2)])];
+    v += (SPAvector(a.x, a.y, a.z) % (SPAvector(b.x, b.y, b.z) * SPAvector(c.x, c.y, c.z))) / 6;
+  }
+  EXPECT_NEAR(v, measured(turned).volume, 1e-2 * measured(turned).volume);
+  // Points in and out, and a ray through it meets two faces.
+  point_containment where = point_outside;
+  ASSERT_TRUE(api_point_in_body({5, 4, 1}, turned, where).ok());
+  EXPECT_EQ(where, point_inside);
+  ASSERT_TRUE(api_point_in_body({5, 4, -1}, turned, where).ok());
+  EXPECT_EQ(where, point_outside);
+  ENTITY_LIST targets, hits;
+  targets.add(turned);
+  std::vector<double> params;
+  ASSERT_TRUE(api_raytest_ents({5, 4, -5}, unit_vector(0, 0, 1), 0, 0, targets, hits, params).ok());
+  ASSERT_EQ(params.size(), 2u);
+  EXPECT_NEAR(params[0], 5, 1e-6); // the profile's own face at z = 0
+  // Moved as a whole, its measures move with it.
+  SPAtransf t;
+  t.m[0][3] = 100;
+  const double before = measured(turned).centroid.x;
+  ASSERT_TRUE(api_apply_transf(turned, t).ok());
+  EXPECT_NEAR(measured(turned).centroid.x, before + 100, 1e-9);
+  EXPECT_TRUE(turned->held_exactly());
+}
+
+TEST(AcisKernel, WhatCannotBeCombinedIsRefusedWithItsReasonAndBothStay)
+{
+  BodyPtr solid(box(0, 0, 10));
+  BODY* region = cover(square(0, 0, 0, 5));
+  outcome o = api_boolean(region, solid.get(), UNION);
+  EXPECT_EQ(o.error_text(), "a solid and a region cannot be combined");
+  BODY* tilted =
+    cover(wire({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {5, 0, 5}), line({5, 0, 5}, {0, 0, 0})}));
+  BodyPtr flat(cover(square(0, 0, 0, 5)));
+  o = api_boolean(tilted, flat.get(), UNION);
+  EXPECT_EQ(o.error_text(), "the regions do not lie in one plane");
+  EXPECT_NEAR(measured(solid.get()).volume, 1000, 1e-9);
+  EXPECT_NEAR(measured(flat.get()).volume, 25, 1e-9);
+  api_del_entity(region);
+  api_del_entity(tilted);
+  // A loop that crosses itself covers nothing.
+  BodyPtr bow(wire({line({0, 0, 0}, {10, 10, 0}), line({10, 10, 0}, {10, 0, 0}), line({10, 0, 0}, {0, 10, 0}),
+                    line({0, 10, 0}, {0, 0, 0})}));
+  BODY* sheet = nullptr;
+  EXPECT_EQ(api_cover_planar_wires({bow.get()}, sheet).error_text(), "the loop crosses itself");
+  EXPECT_EQ(sheet, nullptr);
+  // A profile across the axis does not turn.
+  BodyPtr across(cover(square(-2, 0, 0, 4)));
+  BODY* made = nullptr;
+  EXPECT_EQ(
+    api_revolve_face(faceOf(across.get()), {0, 0, 0}, unit_vector(0, 1, 0), M_PI, true, made).error_text(),
+    "the profile crosses the axis");
+  EXPECT_EQ(made, nullptr);
+  // Exact text that is not the kernel's, or was changed since it was written, is refused.
+  EXPECT_FALSE(api_restore_body_text({"noru-body 3 2", "nonsense", "more"}, made).ok());
+  EXPECT_EQ(made, nullptr);
+  BodyPtr p(bulged());
+  BODY* turned = nullptr;
+  ASSERT_TRUE(
+    api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, turned).ok());
+  BodyPtr ring(turned);
+  std::vector<std::string> text;
+  ASSERT_TRUE(api_save_body_text(turned, text).ok());
+  ASSERT_EQ(text[0].rfind("noru-body 3 ", 0), 0u);
+  for (std::string& l : text)
+    if (l.rfind("Curves ", 0) == 0)
+      l = "Curves 999999999";
+  const outcome damaged = api_restore_body_text(text, made);
+  EXPECT_EQ(damaged.error_text(), "the exact body's data is damaged: its check does not match");
+  EXPECT_EQ(made, nullptr);
+}
+} // namespace
