@@ -1,0 +1,70 @@
+// Batch runs of the program at the edges of saving, LISP, blocks, extraction and undo: every
+// failure is said, nothing invalid is written, and what was asked is done whole. Saved drawings
+// are read back by ezdxf.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class EdgeFaultsRunTest : public ProgramRunTest
+{
+protected:
+  // Runs the script (with the drawing when one is named) under a bound of seconds.
+  RunResult runScript(const QByteArray& script, const QString& drawing = QString(), int timeoutMs = 60000)
+  {
+    write(QStringLiteral("run.scr"), script);
+    QStringList arguments{QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")};
+    if (!drawing.isEmpty())
+      arguments << drawing;
+    RunOptions options;
+    options.timeoutMs = timeoutMs;
+    const RunResult result = run(arguments, options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    return result;
+  }
+  static QByteArray saveAs(const QString& path) { return "_SAVEAS\nDXF\n2018\n" + path.toUtf8() + "\n"; }
+};
+
+// UNDO of several steps then REDO: every step UNDO took comes back, and a second REDO has none.
+TEST_F(EdgeFaultsRunTest, RedoAfterUndoOfSeveralBringsBackTheWholeGroup)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString out = file(QStringLiteral("out.dxf"));
+  const RunResult result = runScript("_LINE\n0,0\n1,0\n\n_LINE\n0,1\n1,1\n\n_LINE\n0,2\n1,2\n\n"
+                                     "_UNDO\n3\n_REDO\n_REDO\n" +
+                                     saveAs(out) + "_EXIT\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_EQ(result.out.count(QStringLiteral("Redo LINE")), 3) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Nothing to redo."))) << result.out.toStdString();
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in d.modelspace():\n"
+                                    "    print('%s %g' % (e.dxftype(), e.dxf.start.y))\n",
+                                    {out});
+  EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(), "LINE 0|LINE 1|LINE 2");
+}
+
+// A LISP line after the last drawing was closed fails as a command line does: it is said, the
+// script stops and the run ends with status 1.
+TEST_F(EdgeFaultsRunTest, LispLineWithNoDrawingOpenFails)
+{
+  const RunResult result = runScript("_CLOSE\n(princ \"x\")\n(princ \"after\")\n");
+  EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+  const QStringList shown = lines(result.out);
+  EXPECT_TRUE(
+    inOrder(shown, {QStringLiteral("Command: (princ \"x\")"), QStringLiteral("No drawing is open.")}))
+    << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("after"))) << result.out.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("No drawing is open."))) << result.err.toStdString();
+}
+
+} // namespace
