@@ -67,4 +67,33 @@ TEST_F(EdgeFaultsRunTest, LispLineWithNoDrawingOpenFails)
   EXPECT_TRUE(result.err.contains(QStringLiteral("No drawing is open."))) << result.err.toStdString();
 }
 
+// A drawing of one MTEXT of 50 MB is saved in seconds: its contents are put together in one pass
+// (this took more than a minute while each piece was looked for from the start). The run's bound
+// is the check: generous for a loaded machine, far below the old cost.
+TEST_F(EdgeFaultsRunTest, LargeMTextIsSavedInSeconds)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray piece = QByteArray("abcdefghij").repeated(10) + "\\P";
+  QByteArray dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                   "0\nMTEXT\n5\n80\n100\nAcDbEntity\n8\n0\n100\nAcDbMText\n10\n3.0\n20\n4.0\n30\n0.0\n"
+                   "40\n2.5\n41\n0.0\n71\n1\n";
+  const int pieces = 50 * 1000 * 1000 / piece.size();
+  dxf.reserve(pieces * (piece.size() + 3) + 200);
+  for (int k = 0; k < pieces; ++k)
+    dxf += "3\n" + piece + "\n";
+  dxf += "1\nend\n0\nENDSEC\n0\nEOF\n";
+  write(QStringLiteral("text.dxf"), dxf);
+  const RunResult result = runScript("_QSAVE\n_EXIT\n", file(QStringLiteral("text.dxf")), 20000);
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in d.modelspace():\n"
+                                    "    print('%s %d %g,%g %g' % (e.dxftype(), len(e.text), e.dxf.insert.x, "
+                                    "e.dxf.insert.y, e.dxf.char_height))\n",
+                                    {file(QStringLiteral("text.dxf"))});
+  EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
+            "MTEXT " + std::to_string(pieces * piece.size() + 3) + " 3,4 2.5");
+}
+
 } // namespace
