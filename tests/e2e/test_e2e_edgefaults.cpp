@@ -96,4 +96,41 @@ TEST_F(EdgeFaultsRunTest, LargeMTextIsSavedInSeconds)
             "MTEXT " + std::to_string(pieces * piece.size() + 3) + " 3,4 2.5");
 }
 
+// A text style that entities name and the tables lack is made, as missing layers are, and the
+// read's repairs name it: the texts keep their style instead of taking the standard one unsaid.
+TEST_F(EdgeFaultsRunTest, MissingTextStyleIsMadeAndNamed)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  write(QStringLiteral("styles.dxf"),
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nTEXT\n5\n80\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n1.0\n20\n2.0\n30\n0.0\n40\n2.0\n"
+        "1\nhello\n7\nFANCY\n100\nAcDbText\n"
+        "0\nMTEXT\n5\n81\n100\nAcDbEntity\n8\n0\n100\nAcDbMText\n10\n1.0\n20\n5.0\n30\n0.0\n40\n2.0\n"
+        "1\nworld\n7\nFANCY\n"
+        "0\nENDSEC\n0\nEOF\n");
+  const QString out = file(QStringLiteral("out.dxf"));
+  const RunResult result = runScript(saveAs(out) + "_EXIT\n", file(QStringLiteral("styles.dxf")));
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_TRUE((result.out + result.err).contains(QStringLiteral("1 text style (FANCY) that the tables lack")))
+    << result.out.toStdString() << result.err.toStdString();
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "print(' '.join(sorted(s.dxf.name for s in d.styles)))\n"
+                                    "for e in d.modelspace():\n"
+                                    "    print('%s %s %s' % (e.dxftype(), e.dxf.style, e.plain_text() if "
+                                    "e.dxftype() == 'MTEXT' else e.dxf.text))\n",
+                                    {out});
+  EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(), "FANCY Standard|TEXT FANCY hello|MTEXT FANCY world");
+}
+
+// SAVEAS to a file that cannot be made says the system's reason, as QSAVE does.
+TEST_F(EdgeFaultsRunTest, SaveAsFailureGivesTheSystemsReason)
+{
+  const RunResult result = runScript(saveAs(file(QStringLiteral("nofolder/out.dxf"))));
+  EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("No such file or directory"))) << result.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("nofolder"))));
+}
+
 } // namespace

@@ -1126,11 +1126,14 @@ private:
   unsigned m_nextHit[kTableCount] = {};
   OdUInt64 m_spaces[2] = {}; // model and paper space block records, once found
   // The records made for names the entities gave and the tables lacked, said once at the end.
-  std::vector<OdString> m_madeLayers, m_madeLinetypes;
+  std::vector<OdString> m_madeLayers, m_madeLinetypes, m_madeStyles;
   void reportMadeRecords();
   // Names of these tables that the entities give and the tables lack get a record made; the
   // standard linetypes are the drawing's own, made or found once the read is done.
-  static bool makesMissing(TableKind table) { return table == kLayerTable || table == kLtypeTable; }
+  static bool makesMissing(TableKind table)
+  {
+    return table == kLayerTable || table == kLtypeTable || table == kStyleTable;
+  }
   static bool mayMake(TableKind table, const OdString& name)
   {
     if (table != kLtypeTable)
@@ -1389,6 +1392,9 @@ private:
       const OdUInt64* it = m_owner.m_names[table]->find(upper(name));
       MissingName* missing = nullptr;
       if (!it) {
+        // A text style the reader is to make: the reader reads the entity itself, in file order.
+        if (table == kStyleTable)
+          throw OdError(eKeyNotFound);
         if (!made || !DxfLoader::mayMake(table, name))
           return found(table, 0, nullptr);
         // The reader makes it, in file order, when it takes the entity: read here as for any name.
@@ -1951,16 +1957,22 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
   // Entities may name layers and linetypes the tables do not list: the record is made, as other
   // programs do, once; the next entity finds it by name as any other.
   OdDbSymbolTableRecordPtr rec;
-  if (table == kLayerTable)
+  if (table == kLayerTable) {
     rec = OdDbLayerTableRecord::createObject();
-  else
+  } else if (table == kStyleTable) {
+    // The file gives no font: the standard style's.
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setFileName(L"txt");
+    rec = style;
+  } else {
     rec = OdDbLinetypeTableRecord::createObject(); // continuous: the file gives no pattern
+  }
   try {
     rec->setName(name);
   } catch (const OdError&) {
     return OdDbObjectId();
   }
-  (table == kLayerTable ? m_madeLayers : m_madeLinetypes).push_back(name);
+  (table == kLayerTable ? m_madeLayers : table == kStyleTable ? m_madeStyles : m_madeLinetypes).push_back(name);
   return remember(addRecord(table, rec, m_next++));
 }
 
@@ -1980,6 +1992,8 @@ void DxfLoader::reportMadeRecords()
     what = list(m_madeLayers, L"layer", L"layers");
   if (!m_madeLinetypes.empty())
     what += (what.isEmpty() ? L"" : L" and ") + list(m_madeLinetypes, L"linetype", L"linetypes");
+  if (!m_madeStyles.empty())
+    what += (what.isEmpty() ? L"" : L" and ") + list(m_madeStyles, L"text style", L"text styles");
   if (!what.isEmpty())
     repair(L"Entities name " + what + L" that the tables lack: the records are made");
 }
