@@ -133,4 +133,49 @@ TEST_F(EdgeFaultsRunTest, SaveAsFailureGivesTheSystemsReason)
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("nofolder"))));
 }
 
+// One character of an entity's graphics that is no hexadecimal digit: the plain read mends the
+// data and names the entity's handle, and the saved file is one that ezdxf reads.
+TEST_F(EdgeFaultsRunTest, DamagedEntityGraphicsAreMendedAndNamed)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  struct Case
+  {
+    const char* what;
+    const char* drawing;
+    QByteArray from, to;
+    const char* said;
+  };
+  const Case cases[] = {
+    {"a proxy's graphics after its size (92)", "/tests/fuzz/shared/dxf/proxies_r2018.dxf",
+     "310\n0800000001000000\n", "310\n08000000010G0000\n", "group 310 of the object 30 is damaged after 5 bytes"},
+    {"the first character", "/tests/fuzz/shared/dxf/proxies_r2018.dxf", "310\n0800000001000000\n",
+     "310\nZ800000001000000\n", "group 310 of the object 30 is not hexadecimal data"},
+    {"a line's graphics after its size (160)", "/examples/plan.dxf", "WALLS\n100\nAcDbLine\n",
+     "WALLS\n160\n4\n310\n0A0B0C0!\n100\nAcDbLine\n", "group 310 of the object 35 is damaged after 3 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile fixture(QLatin1String(NORU_SOURCE_DIR) + QLatin1String(c.drawing));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray damaged = fixture.readAll();
+    const int at = damaged.indexOf(c.from);
+    ASSERT_GE(at, 0);
+    damaged.replace(at, c.from.size(), c.to);
+    write(QStringLiteral("damaged.dxf"), damaged);
+    const QString out = file(QStringLiteral("out.dxf"));
+    QFile::remove(out);
+    const RunResult result = runScript(saveAs(out) + "_EXIT\n", file(QStringLiteral("damaged.dxf")));
+    EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+    EXPECT_TRUE((result.out + result.err).contains(QLatin1String(c.said)))
+      << result.out.toStdString() << result.err.toStdString();
+    const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                      "d = ezdxf.readfile(sys.argv[1])\n"
+                                      "print(len(d.modelspace()))\n",
+                                      {out});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.front().startsWith(QStringLiteral("ezdxf failed"))) << rows.front().toStdString();
+  }
+}
+
 } // namespace

@@ -238,7 +238,9 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended);
 // Recovery: binary data (310-319, 1004) that is not an even count of hexadecimal digits keeps its
 // valid part, the digit pairs before the first damaged character (nothing valid: the group goes).
 // Each mend is named in mended with the handle of its object.
-void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended);
+// previewAlone leaves the preview section's data to its own reader, which leaves a damaged preview
+// out whole.
+void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended, bool previewAlone = false);
 // The count of leading characters of value that are whole pairs of hexadecimal digits.
 std::size_t validHexPrefix(std::string_view value);
 

@@ -3345,6 +3345,16 @@ void DxfLoader::load(OdStreamBuf* stream)
       repair(what);
     if (m_s.groups.empty())
       failAt(L"line 1", L"the file holds no DXF groups");
+  } else if (!m_s.binary) {
+    // Binary data that is not hexadecimal (an entity's graphics, a preview, kept groups) is
+    // mended on every read: written back as it stands, another program refuses the whole file.
+    std::vector<OdString> mended;
+    mendBinaryChunks(m_s, mended, true);
+    if (!mended.empty()) {
+      m_s.index.clear(); // groups may have gone
+      for (const OdString& what : mended)
+        repair(what);
+    }
   }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
