@@ -178,4 +178,57 @@ TEST_F(EdgeFaultsRunTest, DamagedEntityGraphicsAreMendedAndNamed)
   }
 }
 
+// entmake of MTEXT without and with subclass markers makes a whole object: LIST shows it, entget
+// returns its text and ezdxf reads both with text, place and height. Lists an MTEXT or a polyline
+// cannot take answer nil with ERRNO and say why; sizes are held to the bound of points.
+TEST_F(EdgeFaultsRunTest, EntmakeOfMTextMakesAWholeObjectAndRefusalsSayWhy)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString out = file(QStringLiteral("out.dxf"));
+  const RunResult result = runScript(
+    "(entmake '((0 . \"MTEXT\") (10 0.0 -30.0 0.0) (40 . 2.5) (41 . 40.0) (1 . \"First line\\\\PSecond line\")))\n"
+    "(progn (princ (strcat \"\\nGOT \" (cdr (assoc 1 (entget (entlast)))))) (princ))\n"
+    "(entmake '((0 . \"MTEXT\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . \"AcDbMText\") (10 5.0 -40.0 0.0) "
+    "(40 . 3.0) (41 . 40.0) (1 . \"Marked\")))\n"
+    "(progn (princ (strcat \"\\nGOT \" (cdr (assoc 1 (entget (entlast)))))) (princ))\n"
+    "_LIST\nL\n\n"
+    "(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 2) (10 0.0 0.0) "
+    "(10 5.0 0.0)))\n"
+    "(setq d (entget (entlast)))\n"
+    "(princ (list \"CUT\" (entmod (list (assoc -1 d) '(0 . \"LWPOLYLINE\") '(100 . \"AcDbEntity\") "
+    "'(100 . \"AcDbPolyline\") '(90 . 2) '(10 0.0 0.0))) (getvar \"ERRNO\")))\n"
+    "(princ (list \"RADIUS\" (entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1e16))) (getvar \"ERRNO\")))\n"
+    "(princ (list \"HEIGHT\" (entmake '((0 . \"MTEXT\") (10 0.0 0.0 0.0) (40 . -2.0) (1 . \"x\"))) "
+    "(getvar \"ERRNO\")))\n"
+    "(princ (list \"ATTACH\" (entmake '((0 . \"MTEXT\") (10 0.0 0.0 0.0) (40 . 2.0) (71 . 12) (1 . \"x\"))) "
+    "(getvar \"ERRNO\")))\n" +
+    saveAs(out) + "_EXIT\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  const QStringList shown = lines(result.out);
+  EXPECT_TRUE(inOrder(shown, {QStringLiteral("GOT First line\\PSecond line"), QStringLiteral("GOT Marked"),
+                              QStringLiteral("Contents: Marked"),
+                              QStringLiteral("Location: X=5.0000  Y=-40.0000  Z=0.0000"),
+                              QStringLiteral("A polyline needs at least two vertices."),
+                              QStringLiteral("(CUT nil 21)(\"CUT\" nil 21)"),
+                              QStringLiteral("The value of group 40 lies past the drawing's bound of 1e+15."),
+                              QStringLiteral("(RADIUS nil 22)(\"RADIUS\" nil 22)"),
+                              QStringLiteral("The text height must be positive."),
+                              QStringLiteral("(HEIGHT nil 22)(\"HEIGHT\" nil 22)"),
+                              QStringLiteral("The attachment 12 is not from 1 to 9."),
+                              QStringLiteral("(ATTACH nil 22)(\"ATTACH\" nil 22)")}))
+    << result.out.toStdString();
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in d.modelspace():\n"
+                                    "    if e.dxftype() == 'MTEXT':\n"
+                                    "        print('%s %s %g,%g %g' % (e.dxftype(), e.text, e.dxf.insert.x, "
+                                    "e.dxf.insert.y, e.dxf.char_height))\n"
+                                    "    else:\n"
+                                    "        print('%s %d' % (e.dxftype(), len(e)))\n",
+                                    {out});
+  EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
+            "MTEXT First line\\PSecond line 0,-30 2.5|MTEXT Marked 5,-40 3|LWPOLYLINE 2");
+}
+
 } // namespace
