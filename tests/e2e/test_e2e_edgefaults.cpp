@@ -231,4 +231,56 @@ TEST_F(EdgeFaultsRunTest, EntmakeOfMTextMakesAWholeObjectAndRefusalsSayWhy)
             "MTEXT First line\\PSecond line 0,-30 2.5|MTEXT Marked 5,-40 3|LWPOLYLINE 2");
 }
 
+// -EXTRACTDATA of 60,000 lines to a CSV file alone: every row is written (a table only for the
+// file is held to no placed table's bound); an empty settings file is said to be empty.
+TEST_F(EdgeFaultsRunTest, ExtractionToAFileAloneWritesEveryRow)
+{
+  const QByteArray det =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data_Extraction_Settings>\n  <data_source>\n"
+    "    <drawings_radio_button>1</drawings_radio_button>\n"
+    "    <include_current_drawing>1</include_current_drawing>\n"
+    "    <entities_in_mspace>1</entities_in_mspace>\n  </data_source>\n  <select_object>\n"
+    "    <disp_all_entity_types>1</disp_all_entity_types>\n    <object_map>\n      <object>\n"
+    "        <object_name>Line</object_name>\n        <display_name>Line</display_name>\n"
+    "        <check_state>1</check_state>\n      </object>\n    </object_map>\n  </select_object>\n"
+    "  <select_properties>\n    <property_map>\n      <property>\n        <object_name>Layer</object_name>\n"
+    "        <display_name>Layer</display_name>\n        <check_state>1</check_state>\n      </property>\n"
+    "    </property_map>\n  </select_properties>\n  <refined_data>\n"
+    "    <combine_similar_row>0</combine_similar_row>\n    <column_count>1</column_count>\n"
+    "    <column_name>1</column_name>\n  </refined_data>\n  <output>\n    <insert_table>0</insert_table>\n"
+    "    <external_output>1</external_output>\n    <filepath>" +
+    file(QStringLiteral("lines.csv")).toUtf8() +
+    "</filepath>\n  </output>\n  <tableStyle>\n    <title_name>Lines</title_name>\n"
+    "    <style_name>Standard</style_name>\n    <title_cell>1</title_cell>\n    <header_cell>2</header_cell>\n"
+    "    <data_cell>3</data_cell>\n    <show_header>1</show_header>\n  </tableStyle>\n"
+    "</Data_Extraction_Settings>\n";
+  write(QStringLiteral("lines.det"), det);
+  QByteArray dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  const int count = 60000;
+  for (int i = 0; i < count; ++i)
+    dxf += "0\nLINE\n5\n" + QByteArray::number(0x100 + i, 16) +
+           "\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0.0\n20\n" + QByteArray::number(i) +
+           ".0\n30\n0.0\n11\n10.0\n21\n" + QByteArray::number(i) + ".0\n31\n0.0\n";
+  dxf += "0\nENDSEC\n0\nEOF\n";
+  write(QStringLiteral("many.dxf"), dxf);
+  const RunResult result = runScript("-EXTRACTDATA\n" + file(QStringLiteral("lines.det")).toUtf8() + "\n_EXIT\n",
+                                     file(QStringLiteral("many.dxf")));
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("lines.csv")))))
+    << result.out.toStdString();
+  QFile csv(file(QStringLiteral("lines.csv")));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray text = csv.readAll();
+  // The title, the header and a row per line.
+  EXPECT_EQ(text.count("\r\n"), 2 + count);
+  EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF\"Lines\", , \r\n\"Count\",\"Name\",\"Layer\"\r\n\"1\",\"Line\",\"0\"\r\n"))
+    << text.left(200).toStdString();
+
+  write(QStringLiteral("empty.det"), QByteArray());
+  const RunResult empty = runScript("-EXTRACTDATA\n" + file(QStringLiteral("empty.det")).toUtf8() + "\n_EXIT\n");
+  EXPECT_EQ(empty.exitCode, 1) << empty.out.toStdString();
+  EXPECT_TRUE(empty.out.contains(QStringLiteral("could not be read: it is empty."))) << empty.out.toStdString();
+  EXPECT_FALSE(empty.out.contains(QStringLiteral("table style"))) << empty.out.toStdString();
+}
+
 } // namespace
