@@ -283,4 +283,34 @@ TEST_F(EdgeFaultsRunTest, ExtractionToAFileAloneWritesEveryRow)
   EXPECT_FALSE(empty.out.contains(QStringLiteral("table style"))) << empty.out.toStdString();
 }
 
+// -BLOCK A over a reference to B, which holds A: the reference is left out with the block that
+// would hold itself named, before anything changes; A keeps its contents and base point.
+TEST_F(EdgeFaultsRunTest, BlockOverASelectionHoldingItselfDeeperIsRefused)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QString out = file(QStringLiteral("out.dxf"));
+  const RunResult result = runScript("_LINE\n0,0\n5,0\n\n-BLOCK\nA\n0,0\nL\n\n"
+                                     "-INSERT\nA\n10,10\n1\n0\n-BLOCK\nB\n0,0\nL\n\n"
+                                     "-INSERT\nB\n20,20\n1\n0\n-BLOCK\nC\n0,0\nL\n\n"
+                                     "-INSERT\nC\n30,30\n1\n0\n"
+                                     "-BLOCK\nA\nY\n3,3\nL\n\n" +
+                                     saveAs(out) + "_EXIT\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_TRUE(inOrder(lines(result.out),
+                      {QStringLiteral("1 reference(s) to block C left out: C holds block A, which would hold itself."),
+                       QStringLiteral("Nothing selected; block A not redefined.")}))
+    << result.out.toStdString();
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for name in ('A', 'B', 'C'):\n"
+                                    "    b = d.blocks.get(name)\n"
+                                    "    print(name, '%g,%g' % (b.block.dxf.base_point.x, b.block.dxf.base_point.y), "
+                                    "' '.join(e.dxftype() + (':' + e.dxf.name if e.dxftype() == 'INSERT' else '') "
+                                    "for e in b))\n"
+                                    "print(' '.join(e.dxftype() + ':' + e.dxf.name for e in d.modelspace()))\n",
+                                    {out});
+  EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(), "A 0,0 LINE|B 0,0 INSERT:A|C 0,0 INSERT:B|INSERT:C");
+}
+
 } // namespace
