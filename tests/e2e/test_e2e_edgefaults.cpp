@@ -148,7 +148,8 @@ TEST_F(EdgeFaultsRunTest, DamagedEntityGraphicsAreMendedAndNamed)
   };
   const Case cases[] = {
     {"a proxy's graphics after its size (92)", "/tests/fuzz/shared/dxf/proxies_r2018.dxf",
-     "310\n0800000001000000\n", "310\n08000000010G0000\n", "group 310 of the object 30 is damaged after 5 bytes"},
+     "310\n0800000001000000\n", "310\n08000000010G0000\n",
+     "group 310 of the object 30 is damaged after 5 bytes"},
     {"the first character", "/tests/fuzz/shared/dxf/proxies_r2018.dxf", "310\n0800000001000000\n",
      "310\nZ800000001000000\n", "group 310 of the object 30 is not hexadecimal data"},
     {"a line's graphics after its size (160)", "/examples/plan.dxf", "WALLS\n100\nAcDbLine\n",
@@ -187,7 +188,8 @@ TEST_F(EdgeFaultsRunTest, EntmakeOfMTextMakesAWholeObjectAndRefusalsSayWhy)
     GTEST_SKIP() << "ezdxf is not installed";
   const QString out = file(QStringLiteral("out.dxf"));
   const RunResult result = runScript(
-    "(entmake '((0 . \"MTEXT\") (10 0.0 -30.0 0.0) (40 . 2.5) (41 . 40.0) (1 . \"First line\\\\PSecond line\")))\n"
+    "(entmake '((0 . \"MTEXT\") (10 0.0 -30.0 0.0) (40 . 2.5) (41 . 40.0) (1 . \"First line\\\\PSecond "
+    "line\")))\n"
     "(progn (princ (strcat \"\\nGOT \" (cdr (assoc 1 (entget (entlast)))))) (princ))\n"
     "(entmake '((0 . \"MTEXT\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . \"AcDbMText\") (10 5.0 -40.0 0.0) "
     "(40 . 3.0) (41 . 40.0) (1 . \"Marked\")))\n"
@@ -198,7 +200,8 @@ TEST_F(EdgeFaultsRunTest, EntmakeOfMTextMakesAWholeObjectAndRefusalsSayWhy)
     "(setq d (entget (entlast)))\n"
     "(princ (list \"CUT\" (entmod (list (assoc -1 d) '(0 . \"LWPOLYLINE\") '(100 . \"AcDbEntity\") "
     "'(100 . \"AcDbPolyline\") '(90 . 2) '(10 0.0 0.0))) (getvar \"ERRNO\")))\n"
-    "(princ (list \"RADIUS\" (entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1e16))) (getvar \"ERRNO\")))\n"
+    "(princ (list \"RADIUS\" (entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1e16))) (getvar "
+    "\"ERRNO\")))\n"
     "(princ (list \"HEIGHT\" (entmake '((0 . \"MTEXT\") (10 0.0 0.0 0.0) (40 . -2.0) (1 . \"x\"))) "
     "(getvar \"ERRNO\")))\n"
     "(princ (list \"ATTACH\" (entmake '((0 . \"MTEXT\") (10 0.0 0.0 0.0) (40 . 2.0) (71 . 12) (1 . \"x\"))) "
@@ -251,7 +254,8 @@ TEST_F(EdgeFaultsRunTest, ExtractionToAFileAloneWritesEveryRow)
     "    <external_output>1</external_output>\n    <filepath>" +
     file(QStringLiteral("lines.csv")).toUtf8() +
     "</filepath>\n  </output>\n  <tableStyle>\n    <title_name>Lines</title_name>\n"
-    "    <style_name>Standard</style_name>\n    <title_cell>1</title_cell>\n    <header_cell>2</header_cell>\n"
+    "    <style_name>Standard</style_name>\n    <title_cell>1</title_cell>\n    "
+    "<header_cell>2</header_cell>\n"
     "    <data_cell>3</data_cell>\n    <show_header>1</show_header>\n  </tableStyle>\n"
     "</Data_Extraction_Settings>\n";
   write(QStringLiteral("lines.det"), det);
@@ -263,8 +267,9 @@ TEST_F(EdgeFaultsRunTest, ExtractionToAFileAloneWritesEveryRow)
            ".0\n30\n0.0\n11\n10.0\n21\n" + QByteArray::number(i) + ".0\n31\n0.0\n";
   dxf += "0\nENDSEC\n0\nEOF\n";
   write(QStringLiteral("many.dxf"), dxf);
-  const RunResult result = runScript("-EXTRACTDATA\n" + file(QStringLiteral("lines.det")).toUtf8() + "\n_EXIT\n",
-                                     file(QStringLiteral("many.dxf")));
+  const RunResult result =
+    runScript("-EXTRACTDATA\n" + file(QStringLiteral("lines.det")).toUtf8() + "\n_EXIT\n",
+              file(QStringLiteral("many.dxf")));
   EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Created file %1.").arg(file(QStringLiteral("lines.csv")))))
     << result.out.toStdString();
@@ -273,13 +278,16 @@ TEST_F(EdgeFaultsRunTest, ExtractionToAFileAloneWritesEveryRow)
   const QByteArray text = csv.readAll();
   // The title, the header and a row per line.
   EXPECT_EQ(text.count("\r\n"), 2 + count);
-  EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF\"Lines\", , \r\n\"Count\",\"Name\",\"Layer\"\r\n\"1\",\"Line\",\"0\"\r\n"))
+  EXPECT_TRUE(
+    text.startsWith("\xEF\xBB\xBF\"Lines\", , \r\n\"Count\",\"Name\",\"Layer\"\r\n\"1\",\"Line\",\"0\"\r\n"))
     << text.left(200).toStdString();
 
   write(QStringLiteral("empty.det"), QByteArray());
-  const RunResult empty = runScript("-EXTRACTDATA\n" + file(QStringLiteral("empty.det")).toUtf8() + "\n_EXIT\n");
+  const RunResult empty =
+    runScript("-EXTRACTDATA\n" + file(QStringLiteral("empty.det")).toUtf8() + "\n_EXIT\n");
   EXPECT_EQ(empty.exitCode, 1) << empty.out.toStdString();
-  EXPECT_TRUE(empty.out.contains(QStringLiteral("could not be read: it is empty."))) << empty.out.toStdString();
+  EXPECT_TRUE(empty.out.contains(QStringLiteral("could not be read: it is empty.")))
+    << empty.out.toStdString();
   EXPECT_FALSE(empty.out.contains(QStringLiteral("table style"))) << empty.out.toStdString();
 }
 
@@ -297,19 +305,21 @@ TEST_F(EdgeFaultsRunTest, BlockOverASelectionHoldingItselfDeeperIsRefused)
                                      "-BLOCK\nA\nY\n3,3\nL\n\n" +
                                      saveAs(out) + "_EXIT\n");
   EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
-  EXPECT_TRUE(inOrder(lines(result.out),
-                      {QStringLiteral("1 reference(s) to block C left out: C holds block A, which would hold itself."),
-                       QStringLiteral("Nothing selected; block A not redefined.")}))
+  EXPECT_TRUE(
+    inOrder(lines(result.out),
+            {QStringLiteral("1 reference(s) to block C left out: C holds block A, which would hold itself."),
+             QStringLiteral("Nothing selected; block A not redefined.")}))
     << result.out.toStdString();
-  const QStringList rows = runEzdxf("import sys, ezdxf\n"
-                                    "d = ezdxf.readfile(sys.argv[1])\n"
-                                    "for name in ('A', 'B', 'C'):\n"
-                                    "    b = d.blocks.get(name)\n"
-                                    "    print(name, '%g,%g' % (b.block.dxf.base_point.x, b.block.dxf.base_point.y), "
-                                    "' '.join(e.dxftype() + (':' + e.dxf.name if e.dxftype() == 'INSERT' else '') "
-                                    "for e in b))\n"
-                                    "print(' '.join(e.dxftype() + ':' + e.dxf.name for e in d.modelspace()))\n",
-                                    {out});
+  const QStringList rows =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for name in ('A', 'B', 'C'):\n"
+             "    b = d.blocks.get(name)\n"
+             "    print(name, '%g,%g' % (b.block.dxf.base_point.x, b.block.dxf.base_point.y), "
+             "' '.join(e.dxftype() + (':' + e.dxf.name if e.dxftype() == 'INSERT' else '') "
+             "for e in b))\n"
+             "print(' '.join(e.dxftype() + ':' + e.dxf.name for e in d.modelspace()))\n",
+             {out});
   EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(), "A 0,0 LINE|B 0,0 INSERT:A|C 0,0 INSERT:B|INSERT:C");
 }
 
