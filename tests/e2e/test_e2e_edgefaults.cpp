@@ -323,4 +323,37 @@ TEST_F(EdgeFaultsRunTest, BlockOverASelectionHoldingItselfDeeperIsRefused)
   EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(), "A 0,0 LINE|B 0,0 INSERT:A|C 0,0 INSERT:B|INSERT:C");
 }
 
+// A wall a file gives a thickness below zero and an end past the bound of architectural values:
+// both mended as the drawing opens and named among the read's repairs; the saved wall holds the
+// mended values.
+TEST_F(EdgeFaultsRunTest, WallValuesPastTheirRangeAreMendedAndNamedAsTheFileIsRead)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QFile fixture(QStringLiteral(NORU_SOURCE_DIR "/examples/architecture.dxf"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  QByteArray drawing = fixture.readAll();
+  const QByteArray wall = " 13\n6000.0\n 23\n0.0\n 33\n0.0\n 40\n300.0\n";
+  ASSERT_GE(drawing.indexOf(wall), 0);
+  drawing.replace(wall, " 13\n1e308\n 23\n0.0\n 33\n0.0\n 40\n-5.0\n");
+  write(QStringLiteral("walls.dxf"), drawing);
+  const QString out = file(QStringLiteral("out.dxf"));
+  const RunResult result = runScript(saveAs(out) + "_EXIT\n", file(QStringLiteral("walls.dxf")));
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  const QString said = result.out + result.err;
+  EXPECT_TRUE(said.contains(QStringLiteral("the wall's thickness -5 is not above zero and within 1e+10; it is made 5")))
+    << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("the wall's end point is not made of finite values within 1e+10")))
+    << said.toStdString();
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in d.modelspace():\n"
+                                    "    if e.dxftype() == 'AEC_WALL':\n"
+                                    "        tags = e.xtags.get_subclass('AecDbWall')\n"
+                                    "        print('wall', tags.get_first_value(40), tags.get_first_value(13))\n",
+                                    {out});
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows.front().toStdString(), "wall 5.0 (0.0, 0.0, 0.0)");
+}
+
 } // namespace

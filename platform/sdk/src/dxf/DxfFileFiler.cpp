@@ -41,6 +41,8 @@ void OdDbDxfFiler::setPrecision(int precision)
 void OdDbDxfFiler::writeXDataStart() {}
 bool OdDbDxfFiler::includesDefaultValues() const { return false; }
 
+void OdDbDxfFiler::noteRepair(const OdString&) {}
+
 bool OdDbDxfFiler::atEmbeddedObjectStart()
 {
   if (atEOF() || atExtendedData())

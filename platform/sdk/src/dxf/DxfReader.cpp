@@ -563,6 +563,7 @@ public:
   void setRecover(bool recover) { m_recover = recover; }
 
   OdDbObjectId recordId(TableKind table, const OdString& name) override;
+  void noteRepair(const OdString& what) override { repair(what); }
 
 private:
   class PreRead;
@@ -1408,6 +1409,8 @@ private:
     }
     // A value met before as it stands is answered without being read as text: entities give the
     // same few names over and over. Empty names are left to recordId, which notes nothing for them.
+    // A mended value is said in file order: the reader reads the object itself.
+    void noteRepair(const OdString&) override { throw OdError(eInvalidInput); }
     bool recordIdOfCurrent(TableKind table, InFiler& filer, OdDbObjectId& id) override
     {
       const std::string_view value = filer.currentValue();
