@@ -319,6 +319,22 @@ TEST_F(CustBlockEditorCommandsRunTest, ANegativeIncrementAndAnUnreadableListPiec
   EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
 }
 
+// A minimum or increment past the bound of coordinates is said and asked again; the element is
+// made with the values given after.
+TEST_F(CustBlockEditorCommandsRunTest, AValueSetValuePastTheBoundIsSaidAndAskedAgain)
+{
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\n"
+                                     "CBELEMENT\nLinear\nValue\nIncrement\n1e300\n1\n\n1e300\n0.5\n"
+                                     "0,10\n10,10\n5,12\n0\n"
+                                     "_CBSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("The value must be a finite number from -1e10 to 1e10.")), 2)
+    << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify minimum value")), 2) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify value increment")), 2) << said(result).toStdString();
+  EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
+}
+
 // A session opened and closed without a change leaves the drawing unmodified: leaving asks
 // nothing; one that saved a change into the block leaves it modified.
 TEST_F(CustBlockEditorCommandsRunTest, ASessionWithoutChangeLeavesTheDrawingUnmodified)

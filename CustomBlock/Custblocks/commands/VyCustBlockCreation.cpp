@@ -356,6 +356,12 @@ int CVyCommandBBase::CreateParameter(CVyCommandContext* context, OdRxClass* enti
           }
           if (q != kNormal && q != kNone)
             return q;
+          // A value past the bound of coordinates (1e300) would make every step of the set the same.
+          if (q == kNormal && !vyCustBlockIsSound(value)) {
+            input.Write(tr("The value must be a finite number from -1e10 to 1e10."));
+            --k;
+            continue;
+          }
           // An increment steps up from the minimum: below zero it gives no value to take.
           if (k == 2 && q == kNormal && value < 0.0) {
             input.Write(angle ? tr("The angle increment cannot be negative.")
