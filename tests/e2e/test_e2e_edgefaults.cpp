@@ -2,6 +2,7 @@
 // failure is said, nothing invalid is written, and what was asked is done whole. Saved drawings
 // are read back by ezdxf.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -341,19 +342,46 @@ TEST_F(EdgeFaultsRunTest, WallValuesPastTheirRangeAreMendedAndNamedAsTheFileIsRe
   const RunResult result = runScript(saveAs(out) + "_EXIT\n", file(QStringLiteral("walls.dxf")));
   EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
   const QString said = result.out + result.err;
-  EXPECT_TRUE(said.contains(QStringLiteral("the wall's thickness -5 is not above zero and within 1e+10; it is made 5")))
+  EXPECT_TRUE(
+    said.contains(QStringLiteral("the wall's thickness -5 is not above zero and within 1e+10; it is made 5")))
     << said.toStdString();
   EXPECT_TRUE(said.contains(QStringLiteral("the wall's end point is not made of finite values within 1e+10")))
     << said.toStdString();
-  const QStringList rows = runEzdxf("import sys, ezdxf\n"
-                                    "d = ezdxf.readfile(sys.argv[1])\n"
-                                    "for e in d.modelspace():\n"
-                                    "    if e.dxftype() == 'AEC_WALL':\n"
-                                    "        tags = e.xtags.get_subclass('AecDbWall')\n"
-                                    "        print('wall', tags.get_first_value(40), tags.get_first_value(13))\n",
-                                    {out});
+  const QStringList rows =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for e in d.modelspace():\n"
+             "    if e.dxftype() == 'AEC_WALL':\n"
+             "        tags = e.xtags.get_subclass('AecDbWall')\n"
+             "        print('wall', tags.get_first_value(40), tags.get_first_value(13))\n",
+             {out});
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.front().toStdString(), "wall 5.0 (0.0, 0.0, 0.0)");
+}
+
+// A current profile whose file is damaged is named at start on the command line (it was in the
+// log alone), and the run goes on with the defaults.
+TEST_F(EdgeFaultsRunTest, ADamagedCurrentProfileIsNamedAtStart)
+{
+  ASSERT_EQ(runScript("_EXIT\n").exitCode, 0);
+  QString profile;
+  QDirIterator found(file(QStringLiteral("appdata")), {QStringLiteral("profile.xml")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (found.hasNext() && profile.isEmpty()) {
+    const QString path = found.next();
+    if (path.contains(QStringLiteral("__unnamed profile__")))
+      profile = path;
+  }
+  ASSERT_FALSE(profile.isEmpty());
+  QFile::remove(QFileInfo(profile).dir().filePath(QStringLiteral("profile_copy.xml")));
+  QFile damaged(profile);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write("<?xml version=\"1.0\"?>\n<profile><broken");
+  damaged.close();
+  const RunResult result = runScript("_EXIT\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("profile.xml is damaged; the defaults are used")))
+    << result.out.toStdString();
 }
 
 } // namespace
