@@ -201,9 +201,11 @@ int CDataextractHelper::createTableInternally(OdDbTable* table, std::vector<std:
   return kNormal;
 }
 
-int CDataextractHelper::createFileCells(std::vector<std::vector<CVyString>>& rows, std::vector<CVyString>& headers,
-                                        const CVyRefinedDataSettings& refined, const CVyTableStyleSettings& style,
-                                        OdDbDatabase* db, FileCells& cells)
+int CDataextractHelper::createFileCells(std::vector<std::vector<CVyString>>& rows,
+                                        std::vector<CVyString>& headers,
+                                        const CVyRefinedDataSettings& refined,
+                                        const CVyTableStyleSettings& style, OdDbDatabase* db,
+                                        FileCells& cells)
 {
   cells = FileCells();
   if (questions().refine)

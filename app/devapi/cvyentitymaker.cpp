@@ -80,7 +80,9 @@ QString badValueOf(const qpx_resbufW* node)
       return tr("The value of group %1 is not a finite number.").arg(node->type);
     // Radii, heights, widths and scales are held to the bound of points.
     if (node->type >= 40 && node->type <= 48 && std::fabs(node->value.real) > kCoordinateBound)
-      return tr("The value of group %1 lies past the drawing's bound of %2.").arg(node->type).arg(kCoordinateBound);
+      return tr("The value of group %1 lies past the drawing's bound of %2.")
+        .arg(node->type)
+        .arg(kCoordinateBound);
     return QString();
   case QPX_T_POINT:
     count = 2;
@@ -574,7 +576,8 @@ int CVyEntityMaker::checkEntityShape(const qpx_resbufW* list, const OdDbObject* 
   if (const OdDbMText* text = OdDbMText::cast(object).get()) {
     const double height = text->textHeight();
     if (hasGroup(list, 40) && !(height > 0.0))
-      return refuse(m_api, height == 0.0 ? kErrnoZero : kErrnoOutOfRange, tr("The text height must be positive."));
+      return refuse(m_api, height == 0.0 ? kErrnoZero : kErrnoOutOfRange,
+                    tr("The text height must be positive."));
     const int attachment = text->attachment();
     if (hasGroup(list, 71) && (attachment < 1 || attachment > 9))
       return refuse(m_api, kErrnoOutOfRange, tr("The attachment %1 is not from 1 to 9.").arg(attachment));

@@ -339,12 +339,16 @@ TEST_F(CustBlockEditorCommandsRunTest, AValueSetValuePastTheBoundIsSaidAndAskedA
 // asked again, instead of filling the element to the cap without a word.
 TEST_F(CustBlockEditorCommandsRunTest, APatternDistancePastTheCopyCapIsSaidAndAskedAgain)
 {
-  const RunResult result = runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\n0,10\n10,10\n5,12\n2\n"
-                                     "CBACTIVITY\n10,10\npattErn\nALL\n\n1e-9\n2\n"
-                                     "_CBSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  const RunResult result =
+    runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\n0,10\n10,10\n5,12\n2\n"
+              "CBACTIVITY\n10,10\npattErn\nALL\n\n1e-9\n2\n"
+              "_CBSAVE\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
-  EXPECT_SAID(result, QStringLiteral("At this distance the pattern would need more than 1000 copies; specify at least 0.01."));
-  EXPECT_EQ(said(result).count(QStringLiteral("Specify the distance between columns")), 2) << said(result).toStdString();
+  EXPECT_SAID(
+    result,
+    QStringLiteral("At this distance the pattern would need more than 1000 copies; specify at least 0.01."));
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify the distance between columns")), 2)
+    << said(result).toStdString();
   EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
 }
 

@@ -50,10 +50,10 @@ TEST_F(CustBlockEntityRowsRunTest, AnElementsRowsRefuseValuesPastTheBound)
                                      "NORUTESTPROPSET\nPattern Activity\nColumn Distance\n2\n"
                                      "NORUTESTPROPROWS\n_BCLOSE\n_EXIT\n_No\n");
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
-  EXPECT_TRUE(inOrder(lines(said(result)), {QStringLiteral("set End X: refused"), QStringLiteral("set Distance1: refused"),
-                                            QStringLiteral("set End X: taken"),
-                                            QStringLiteral("set Column Distance: refused"),
-                                            QStringLiteral("set Column Distance: taken")}))
+  EXPECT_TRUE(inOrder(lines(said(result)),
+                      {QStringLiteral("set End X: refused"), QStringLiteral("set Distance1: refused"),
+                       QStringLiteral("set End X: taken"), QStringLiteral("set Column Distance: refused"),
+                       QStringLiteral("set Column Distance: taken")}))
     << said(result).toStdString();
   const QString linear = line(result, QStringLiteral("rows Linear Element:"));
   EXPECT_TRUE(linear.contains(QStringLiteral("End X=12.000"))) << linear.toStdString();

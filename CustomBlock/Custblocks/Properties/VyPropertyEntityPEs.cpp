@@ -62,7 +62,6 @@ bool isReal(const CVyVariant& value)
   return value.GetType() == CVyVariant::kDouble && vyCustBlockIsSound(value.GetDouble());
 }
 
-
 // Coordinate c (0 x, 1 y) of point i; null when the entity does not hold it.
 CVyVariant pointGet(OdRxObject* object, unsigned i, int c)
 {

@@ -799,11 +799,12 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
         }
         // More copies than a pattern lays out would be cut off at the cap without a word.
         if (std::isfinite(length) && length / value > CVyCustBlockArrayAction::kMaxCopies) {
-          input.Write(CVyString(QCoreApplication::translate(
-                                  kContext, "At this distance the pattern would need more than %1 copies; specify "
-                                            "at least %2.")
-                                  .arg(CVyCustBlockArrayAction::kMaxCopies)
-                                  .arg(length / CVyCustBlockArrayAction::kMaxCopies, 0, 'g', 6)));
+          input.Write(
+            CVyString(QCoreApplication::translate(
+                        kContext, "At this distance the pattern would need more than %1 copies; specify "
+                                  "at least %2.")
+                        .arg(CVyCustBlockArrayAction::kMaxCopies)
+                        .arg(length / CVyCustBlockArrayAction::kMaxCopies, 0, 'g', 6)));
           continue;
         }
         return kNormal;

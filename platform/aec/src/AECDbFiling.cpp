@@ -869,12 +869,13 @@ void AECDbWall::mendReadValues(OdDbDxfFiler* filer)
   };
   if (!(std::isfinite(m_width) && m_width > 0.0 && m_width <= kBound)) {
     const double mended = std::isfinite(m_width) && m_width < 0.0 && -m_width <= kBound ? -m_width : 1.0;
-    filer->noteRepair(L"the wall's thickness " + shown(m_width) + L" is not above zero and within 1e+10; it is made " +
-                      shown(mended));
+    filer->noteRepair(L"the wall's thickness " + shown(m_width) +
+                      L" is not above zero and within 1e+10; it is made " + shown(mended));
     m_width = mended;
   }
   if (!(std::isfinite(m_height) && std::fabs(m_height) <= kBound)) {
-    filer->noteRepair(L"the wall's height " + shown(m_height) + L" is not a finite value within 1e+10; it is made 0");
+    filer->noteRepair(L"the wall's height " + shown(m_height) +
+                      L" is not a finite value within 1e+10; it is made 0");
     m_height = 0.0;
   }
   if (!(std::isfinite(m_cleanupRadius) && m_cleanupRadius >= 0.0 && m_cleanupRadius <= kBound)) {

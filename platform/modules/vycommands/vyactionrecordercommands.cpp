@@ -49,7 +49,8 @@ bool isRecorderCommand(const CVyActionRecordPtr& record)
   } catch (const OdError&) {
     return false;
   }
-  while (global.startsWith(QLatin1Char('_')) || global.startsWith(QLatin1Char('.')) || global.startsWith(QLatin1Char('\'')))
+  while (global.startsWith(QLatin1Char('_')) || global.startsWith(QLatin1Char('.')) ||
+         global.startsWith(QLatin1Char('\'')))
     global.remove(0, 1);
   return global == QLatin1String("ACTSTOP") || global == QLatin1String("ACTRECORD");
 }

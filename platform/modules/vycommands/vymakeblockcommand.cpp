@@ -129,7 +129,8 @@ bool holdsBlock(const OdDbObjectId& block, const OdDbObjectId& target)
 // The selected entities, without one that refers to the block at any depth (a block cannot
 // hold itself): those left out are said, each by the block that would hold it, before anything
 // changes.
-OdDbObjectIdArray askObjects(OdEdUserIO* io, const OdDbObjectId& block, const QString& name, int& selfReferences)
+OdDbObjectIdArray askObjects(OdEdUserIO* io, const OdDbObjectId& block, const QString& name,
+                             int& selfReferences)
 {
   OdDbObjectIdArray ids;
   selfReferences = 0;
@@ -157,9 +158,10 @@ OdDbObjectIdArray askObjects(OdEdUserIO* io, const OdDbObjectId& block, const QS
     ids.append(id);
   }
   for (const auto& [holder, count] : nested)
-    say(io, QStringLiteral("%1 reference(s) to block %2 left out: %2 holds block %3, which would hold itself.")
-              .arg(count)
-              .arg(holder, name));
+    say(io,
+        QStringLiteral("%1 reference(s) to block %2 left out: %2 holds block %3, which would hold itself.")
+          .arg(count)
+          .arg(holder, name));
   return ids;
 }
 

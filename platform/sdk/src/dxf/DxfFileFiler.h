@@ -392,7 +392,8 @@ public:
   void noteRepair(const OdString& what) override
   {
     if (m_ctx)
-      m_ctx->noteRepair(m_store && m_cur < m_store->groups.size() ? m_store->where(current()) + L": " + what : what);
+      m_ctx->noteRepair(m_store && m_cur < m_store->groups.size() ? m_store->where(current()) + L": " + what
+                                                                  : what);
   }
 
   OdDbDatabase* database() const override { return m_db; }

@@ -368,8 +368,8 @@ std::vector<const char*> OdDbKeptGroupsT<Base>::impliedMarkers(int) const
   // The classes of one part of their own: groups given without it (an entity list of the R12
   // form) belong to it, or the file written holds the class without its part.
   static const std::pair<const wchar_t*, const char*> kOwnParts[] = {
-    {L"OdDbMText", "AcDbMText"},   {L"OdDbLeader", "AcDbLeader"}, {L"OdDbMPolygon", "AcDbMPolygon"},
-    {L"OdDbXline", "AcDbXline"},   {L"OdDbRay", "AcDbRay"},       {L"OdDbHatch", "AcDbHatch"},
+    {L"OdDbMText", "AcDbMText"},   {L"OdDbLeader", "AcDbLeader"},   {L"OdDbMPolygon", "AcDbMPolygon"},
+    {L"OdDbXline", "AcDbXline"},   {L"OdDbRay", "AcDbRay"},         {L"OdDbHatch", "AcDbHatch"},
     {L"OdDbSpline", "AcDbSpline"}, {L"OdDbEllipse", "AcDbEllipse"}, {L"OdDbMline", "AcDbMline"},
   };
   const OdString name = this->isA()->name();

@@ -1975,7 +1975,10 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
   } catch (const OdError&) {
     return OdDbObjectId();
   }
-  (table == kLayerTable ? m_madeLayers : table == kStyleTable ? m_madeStyles : m_madeLinetypes).push_back(name);
+  (table == kLayerTable   ? m_madeLayers
+   : table == kStyleTable ? m_madeStyles
+                          : m_madeLinetypes)
+    .push_back(name);
   return remember(addRecord(table, rec, m_next++));
 }
 
