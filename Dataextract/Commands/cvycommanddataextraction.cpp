@@ -82,6 +82,12 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
     vyIO->Write(CVyString(tr("Invalid template path.")));
   }
 
+  // An empty file holds no extraction: said as such, not as a table that could not be made.
+  if (QFileInfo(path.toQString()).size() == 0) {
+    vyIO->Write(CVyString(tr("The data extraction file %1 could not be read: it is empty.")
+                            .arg(QDir::toNativeSeparators(path.toQString()))));
+    return kError;
+  }
   CVyDataSourceSettings source;
   CVySelectObjectSettings objects;
   CVySelectPropertySettings properties;
@@ -110,16 +116,39 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
   addRows(columns, source.collectedObjects, std::map<CVyString, CVyStorage>(objects.objects),
           std::map<CVyString, CVyStorage>(properties.properties), refined.combineIdenticalRows, rows, db);
 
-  OdDbTablePtr table = OdDbTable::createObject();
-  bool declined = false;
-  // A table only for the file takes nothing of the drawing: no question about its size.
-  if (createTableInternally(table, rows, columns, refined, style, db, &declined, output.insertTable) != kNormal) {
-    // The user's own No to a large table is no failure: nothing is made.
-    if (declined)
-      return kNormal;
-    vyIO->Write(CVyString(tr("The extraction table could not be created (table style \"%1\").")
-                            .arg(style.tableStyle.toQString())));
+  // Why the cells could not be laid out: no column left, or no table style of that name.
+  auto sayNotMade = [&](const QString& why) {
+    vyIO->Write(CVyString(tr("The extraction table could not be created: %1").arg(why)));
     return kError;
+  };
+  auto whyNotMade = [&]() {
+    return columns.empty() ? tr("no column is left to show.")
+                           : tr("the drawing has no table style \"%1\".").arg(style.tableStyle.toQString());
+  };
+  OdDbTablePtr table;
+  FileCells fileCells;
+  if (!output.insertTable) {
+    // A table only for the file is never placed: its cells go to the file, of any number of rows.
+    if (!output.externalFile)
+      return kNormal;
+    if (createFileCells(rows, columns, refined, style, db, fileCells) != kNormal)
+      return sayNotMade(whyNotMade());
+  } else {
+    table = OdDbTable::createObject();
+    bool declined = false;
+    int made = kError;
+    try {
+      made = createTableInternally(table, rows, columns, refined, style, db, &declined, true);
+    } catch (const OdError&) {
+      // A placed table holds a bounded number of rows.
+      return sayNotMade(tr("%1 rows are more than a table holds.").arg(rows.size()));
+    }
+    if (made != kNormal) {
+      // The user's own No to a large table is no failure: nothing is made.
+      if (declined)
+        return kNormal;
+      return sayNotMade(whyNotMade());
+    }
   }
   if (output.insertTable) {
     const int inserted = insertTable(context, table, path);
@@ -151,7 +180,8 @@ int CVyCommandDataExtraction::Execute(OdEdCommandContext* context)
         return kNormal;
     }
     QString error;
-    if (!createExternalFile(*table, output.filePath, &error)) {
+    if (!(table.isNull() ? createExternalFile(fileCells, output.filePath, &error)
+                         : createExternalFile(*table, output.filePath, &error))) {
       vyIO->Write(CVyString(tr("The file %1 could not be written. %2").arg(target, error).trimmed()));
       return kError;
     }

@@ -135,15 +135,26 @@ int CVyQtCommandDataExtraction::Execute(OdEdCommandContext* context)
     return 5100;
   std::vector<std::vector<CVyString>> rows = refined->rows;
   std::vector<CVyString> columns = refined->columns;
-  OdDbTablePtr table = OdDbTable::createObject();
-  bool declined = false;
-  if (CDataextractHelper::createTableInternally(table, rows, columns, *refined, *style,
-                                                document->GetVyDatabase(), &declined,
-                                                output->insertTable) != 5100)
-    return declined ? 5100 : -5001;
+  // A table only for the file is never placed: its cells go to the file, of any number of rows.
+  OdDbTablePtr table;
+  CDataextractHelper::FileCells fileCells;
+  if (!output->insertTable) {
+    if (!output->externalFile)
+      return 5100;
+    if (CDataextractHelper::createFileCells(rows, columns, *refined, *style, document->GetVyDatabase(),
+                                            fileCells) != 5100)
+      return -5001;
+  } else {
+    table = OdDbTable::createObject();
+    bool declined = false;
+    if (CDataextractHelper::createTableInternally(table, rows, columns, *refined, *style,
+                                                  document->GetVyDatabase(), &declined, true) != 5100)
+      return declined ? 5100 : -5001;
+  }
   if (output->externalFile) {
     QString error;
-    if (!CDataextractHelper::createExternalFile(*table, output->filePath, &error)) {
+    if (!(table.isNull() ? CDataextractHelper::createExternalFile(fileCells, output->filePath, &error)
+                         : CDataextractHelper::createExternalFile(*table, output->filePath, &error))) {
       document->GetVyUserIO()->Write(CVyString(
         QCoreApplication::translate("CVyCommandDataExtraction", "The file %1 could not be written. %2")
           .arg(output->filePath.toQString(), error)

@@ -20,6 +20,17 @@ namespace
 // A cell of several contents: no field at all.
 constexpr int kMultipleContentCell = 3;
 
+// A field as the file writes it: quotes doubled, in quotes for CSV, a space when empty.
+QString fieldOf(QString field, bool csv)
+{
+  field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  if (csv && !field.isEmpty())
+    field = QLatin1Char('"') + field + QLatin1Char('"');
+  if (field.isEmpty())
+    field = QStringLiteral(" ");
+  return field;
+}
+
 QString cellField(const OdDbTable& table, OdUInt32 row, OdUInt32 column, bool csv)
 {
   QString field = QStringLiteral(" ");
@@ -33,12 +44,7 @@ QString cellField(const OdDbTable& table, OdUInt32 row, OdUInt32 column, bool cs
       field = QStringLiteral("Block:") + CVyString(block->getName()).toQString();
   }
   field.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-  field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  if (csv && !field.isEmpty())
-    field = QLatin1Char('"') + field + QLatin1Char('"');
-  if (field.isEmpty())
-    field = QStringLiteral(" ");
-  return field;
+  return fieldOf(field, csv);
 }
 
 QByteArray tableText(const OdDbTable& table, bool csv)
@@ -56,6 +62,27 @@ QByteArray tableText(const OdDbTable& table, bool csv)
         continue;
       text += cellField(table, row, column, csv);
       if (column + 1 < columns)
+        text += separator;
+    }
+    text += QStringLiteral("\r\n");
+  }
+  QByteArray bytes = text.toUtf8();
+  if (csv)
+    bytes.prepend("\xEF\xBB\xBF");
+  return bytes;
+}
+
+// The same text from a file's cells (their texts as given, not escaped as a table's are).
+QByteArray cellsText(const CDataextractHelper::FileCells& cells, bool csv)
+{
+  const std::size_t rows = cells.rows.size();
+  const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
+  QString text;
+  for (std::size_t visited = csv ? 0 : 1; visited < rows; ++visited) {
+    const std::vector<QString>& row = cells.rows[cells.bottomUp ? rows - 1 - visited : visited];
+    for (std::size_t column = 0; column < row.size(); ++column) {
+      text += fieldOf(row[column], csv);
+      if (column + 1 < row.size())
         text += separator;
     }
     text += QStringLiteral("\r\n");
@@ -246,6 +273,18 @@ bool CDataextractHelper::createExternalFile(const OdDbTable& table, const CVyStr
     return createCSVFile(table, path, error);
   if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
     return createTXTFile(table, path, error);
+  if (error)
+    *error = QStringLiteral("no text format for the suffix \"%1\"").arg(suffix);
+  return false;
+}
+
+bool CDataextractHelper::createExternalFile(const FileCells& cells, const CVyString& path, QString* error)
+{
+  const QString suffix = QFileInfo(path.toQString()).suffix();
+  if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+    return writeText(path, cellsText(cells, true), error);
+  if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+    return writeText(path, cellsText(cells, false), error);
   if (error)
     *error = QStringLiteral("no text format for the suffix \"%1\"").arg(suffix);
   return false;

@@ -102,6 +102,21 @@ public:
   // No spreadsheet format is produced.
   static bool createXLSFile(const OdDbTable& table, const CVyString& path);
 
+  // The cells of a table made only for a file, row by row as the table would hold them (title row,
+  // header row when shown, data rows) and its flow: held to no placed table's row bound.
+  struct FileCells
+  {
+    std::vector<std::vector<QString>> rows;
+    bool bottomUp = false;
+  };
+  // The file's cells from the rows and headers (both refined in place, as for a table); kError
+  // when no column is left or the drawing has no table style of that name.
+  static int createFileCells(std::vector<std::vector<CVyString>>& rows, std::vector<CVyString>& headers,
+                             const CVyRefinedDataSettings& refined, const CVyTableStyleSettings& style,
+                             OdDbDatabase* db, FileCells& cells);
+  // Writes them as createExternalFile writes a table's cells.
+  static bool createExternalFile(const FileCells& cells, const CVyString& path, QString* error = nullptr);
+
   // Appends "Count", "Name" and the titles of the checked properties, leaving out a property
   // title that repeats a shown Count or Name column.
   static void addColumns(const std::map<CVyString, CVyStorage>& properties, bool countColumn, bool nameColumn,

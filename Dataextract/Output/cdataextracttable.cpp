@@ -201,6 +201,49 @@ int CDataextractHelper::createTableInternally(OdDbTable* table, std::vector<std:
   return kNormal;
 }
 
+int CDataextractHelper::createFileCells(std::vector<std::vector<CVyString>>& rows,
+                                        std::vector<CVyString>& headers,
+                                        const CVyRefinedDataSettings& refined,
+                                        const CVyTableStyleSettings& style, OdDbDatabase* db,
+                                        FileCells& cells)
+{
+  cells = FileCells();
+  if (questions().refine)
+    questions().refine(headers, rows, refined.columnOrder, refined.hiddenColumns, refined.sortColumn,
+                       refined.sortOrder);
+  if (headers.empty())
+    return kError;
+  if (!db)
+    db = activeDrawing();
+  if (!db)
+    return kError;
+  OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject());
+  const OdDbObjectId styleId = styles.isNull() ? OdDbObjectId() : styles->getAt(od(style.tableStyle));
+  styles.release();
+  if (styleId.isNull() || styleId.isErased())
+    return kError;
+  OdDbTableStylePtr tableStyle = OdDbTableStyle::cast(styleId.openObject());
+  cells.bottomUp = !tableStyle.isNull() && tableStyle->flowDirection() == OdDb::kBtoT;
+  // The cells a table of these rows holds: the title in the first cell of its row, the headers
+  // when shown, then every row, as wide as the headers.
+  const std::size_t columns = headers.size();
+  auto rowOf = [columns](const std::vector<CVyString>& source) {
+    std::vector<QString> row(columns);
+    for (std::size_t c = 0; c < columns && c < source.size(); ++c)
+      row[c] = source[c].toQString();
+    return row;
+  };
+  cells.rows.reserve(rows.size() + 2);
+  std::vector<QString> title(columns);
+  title[0] = style.title.toQString();
+  cells.rows.push_back(std::move(title));
+  if (style.propertyNamesAsHeaders)
+    cells.rows.push_back(rowOf(headers));
+  for (const std::vector<CVyString>& row : rows)
+    cells.rows.push_back(rowOf(row));
+  return kNormal;
+}
+
 int CDataextractHelper::createTable(OdDbDatabase* db, OdDbTable* table, int titleCell, int headerCell,
                                     int dataCell, const OdDbObjectId& styleId, bool headersShown,
                                     const CVyString& title, const std::vector<std::vector<CVyString>>& rows,

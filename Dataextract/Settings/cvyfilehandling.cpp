@@ -154,6 +154,9 @@ QString CVySettingsReadStatus::message() const
 {
   if (ok)
     return QString();
+  // A file that could not be opened has no place to name.
+  if (line <= 0)
+    return error;
   return QStringLiteral("%1 (line %2, column %3)").arg(error).arg(line).arg(column);
 }
 

@@ -321,6 +321,10 @@ void CVyActionRecorderImpl::modelessOperationEnded(const OdString& operation)
 
 void CVyActionRecorderImpl::recordVariable(const OdDbDatabase* db, const CVyString& name)
 {
+  // The prompt the program showed last is its own state, no step of the user's: recorded, an
+  // ACTRECORD then ACTSTOP in the window would save a macro of nothing.
+  if (name.toQString().compare(QLatin1String("LASTPROMPT"), Qt::CaseInsensitive) == 0)
+    return;
   OdSysVarInfoPtr entry = variableEntry(name.toQString());
   if (entry.isNull() || !entry->m_getFn)
     return;

@@ -555,6 +555,15 @@ void CVyCommandParser::ProcessLISPToken(const CVyCommandToken& token, const OdRe
     if (lineFeedOwed)
       host.ExactWrite(L"\n", document);
   }
+  if (!document) {
+    // LISP runs in a drawing: with none open the line fails as a command line does, and a
+    // script stops here instead of ending as if it had done its work.
+    host.WriteLine(tr("No drawing is open."));
+    result = newResult(OdResBuf::kRtNone);
+    if (!CVyTestUtils::IsATFMode())
+      stopScript();
+    return;
+  }
 
   RunInOwnContext(token, true, result);
 

@@ -21,6 +21,7 @@
 #include "DbLinetypeTable.h"
 #include "DbMInsertBlock.h"
 #include "DbPolyline.h"
+#include "DbMText.h"
 #include "DbPolylines.h"
 #include "DbProxyEntity.h"
 #include "DbRegAppTable.h"
@@ -75,7 +76,14 @@ QString badValueOf(const qpx_resbufW* node)
   case QPX_T_REAL:
   case QPX_T_ANGLE:
   case QPX_T_ORIENTATION:
-    return std::isfinite(node->value.real) ? QString() : tr("The value of group %1 is not a finite number.").arg(node->type);
+    if (!std::isfinite(node->value.real))
+      return tr("The value of group %1 is not a finite number.").arg(node->type);
+    // Radii, heights, widths and scales are held to the bound of points.
+    if (node->type >= 40 && node->type <= 48 && std::fabs(node->value.real) > kCoordinateBound)
+      return tr("The value of group %1 lies past the drawing's bound of %2.")
+        .arg(node->type)
+        .arg(kCoordinateBound);
+    return QString();
   case QPX_T_POINT:
     count = 2;
     break;
@@ -414,8 +422,17 @@ int CVyEntityMaker::ModifyEntityW(const qpx_resbufW* list, OdDbObject* object, b
     result = entity ? checkEntityList(db, list, object) : QPX_OK;
     if (result == QPX_OK && entity)
       result = makeLayerNamed(db, list);
-    if (result == QPX_OK)
+    if (result == QPX_OK) {
       result = m_api->ModifyEntityW(object, list, mergeXData);
+      // A polyline list whose vertices do not make one (a count the groups do not fill) says why.
+      if (result != QPX_OK && OdDbPolyline::cast(object).get()) {
+        int vertices = 0;
+        for (const qpx_resbufW* node = list; node; node = node->next)
+          vertices += node->type == 10 ? 1 : 0;
+        if (vertices < 2)
+          result = refuse(m_api, kErrnoZero, tr("A polyline needs at least two vertices."));
+      }
+    }
     if (result == QPX_OK && entity)
       result = checkEntityShape(list, object);
     if (result == QPX_OK && !owner.isNull() && object->ownerId() != owner)
@@ -556,6 +573,15 @@ int CVyEntityMaker::checkEntityShape(const qpx_resbufW* list, const OdDbObject* 
   if (const OdDbPolyline* polyline = OdDbPolyline::cast(object).get())
     if (polyline->numVerts() < 2)
       return refuse(m_api, kErrnoZero, tr("A polyline needs at least two vertices."));
+  if (const OdDbMText* text = OdDbMText::cast(object).get()) {
+    const double height = text->textHeight();
+    if (hasGroup(list, 40) && !(height > 0.0))
+      return refuse(m_api, height == 0.0 ? kErrnoZero : kErrnoOutOfRange,
+                    tr("The text height must be positive."));
+    const int attachment = text->attachment();
+    if (hasGroup(list, 71) && (attachment < 1 || attachment > 9))
+      return refuse(m_api, kErrnoOutOfRange, tr("The attachment %1 is not from 1 to 9.").arg(attachment));
+  }
   return QPX_OK;
 }
 

@@ -32,6 +32,15 @@ CVySettingsImpl::FileNameRule g_fileNameRule = nullptr;
 
 void logLine(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 
+// A settings file the user's work lives in that does not read: in the log and on the command line
+// (held there until the window shows prompts), not in the log alone.
+void sayLine(const QString& line)
+{
+  logLine(line);
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->WriteLine(CVyString(line));
+}
+
 QString joinPath(const CVyString& group, const CVyString& key)
 {
   const QString g = group.toQString();
@@ -185,7 +194,7 @@ bool CVySettingsImpl::SyncRead()
   QFile file(m_fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     m_loadFailed = true;
-    logLine(QStringLiteral("Settings: cannot read %1: %2. It is left unchanged.")
+    sayLine(QStringLiteral("Settings: cannot read %1: %2. It is left unchanged.")
               .arg(m_fileName, file.errorString()));
     return false;
   }
@@ -200,7 +209,7 @@ bool CVySettingsImpl::SyncRead()
   QSettings::SettingsMap map;
   if (!ReadXmlFile(buffer, map)) {
     m_loadFailed = true;
-    logLine(QStringLiteral("Settings: %1 is damaged; the defaults are used and the file is not overwritten.")
+    sayLine(QStringLiteral("Settings: %1 is damaged; the defaults are used and the file is not overwritten.")
               .arg(m_fileName));
     return false;
   }

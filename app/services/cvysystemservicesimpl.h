@@ -271,6 +271,12 @@ private:
   bool isOutputSuppressed(CVyDocument* document);
   // ExactWrite on the application thread, where the caller has made sure of it.
   void exactWriteHere(const CVyString& text, CVyDocument* document, bool commandOutput);
+  // Lines said before the command window showed prompts (a damaged file read at start): shown
+  // in it once it does, before anything else. Bounded.
+  void holdLine(const CVyString& line);
+  void showHeldLines(CVyDocument* document);
+  std::vector<CVyString> m_heldLines;
+  bool m_heldShown = false;
 
   CVySystemServicesHost* m_host;
   unsigned short m_nInitCount = 0;

@@ -89,8 +89,10 @@ inline void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocu
 {
   if (!m_host->GetMainFrame())
     return;
-  if (m_host->ShowsPrompts())
+  if (m_host->ShowsPrompts()) {
+    showHeldLines(document);
     m_host->AddPrompt(text, document);
+  }
   if (commandOutput)
     fire_CommandOutput(text, document);
   else
@@ -136,7 +138,31 @@ void CVySystemServicesImpl::ExactWriteLine(const CVyString& text, CVyDocument* d
     fire_CommandOutput(line, document);
   else
     fire_SystemOutput(line, document);
-  if (m_host->GetMainFrame() && m_host->ShowsPrompts())
+  if (m_host->GetMainFrame() && m_host->ShowsPrompts()) {
+    showHeldLines(document);
+    m_host->AddPrompt(line, document);
+  } else if (!document) {
+    holdLine(line);
+  }
+}
+
+void CVySystemServicesImpl::holdLine(const CVyString& line)
+{
+  // A window that never comes (a batch run) holds a few lines, never more.
+  constexpr std::size_t kMaxHeld = 100;
+  if (!m_heldShown && m_heldLines.size() < kMaxHeld)
+    m_heldLines.push_back(line);
+}
+
+void CVySystemServicesImpl::showHeldLines(CVyDocument* document)
+{
+  // The window shows a document's lines: held until there is one.
+  if (m_heldShown || !document)
+    return;
+  m_heldShown = true;
+  std::vector<CVyString> held;
+  held.swap(m_heldLines);
+  for (const CVyString& line : held)
     m_host->AddPrompt(line, document);
 }
 

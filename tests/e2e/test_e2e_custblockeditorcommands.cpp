@@ -319,6 +319,39 @@ TEST_F(CustBlockEditorCommandsRunTest, ANegativeIncrementAndAnUnreadableListPiec
   EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
 }
 
+// A minimum or increment past the bound of coordinates is said and asked again; the element is
+// made with the values given after.
+TEST_F(CustBlockEditorCommandsRunTest, AValueSetValuePastTheBoundIsSaidAndAskedAgain)
+{
+  const RunResult result = runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\n"
+                                     "CBELEMENT\nLinear\nValue\nIncrement\n1e300\n1\n\n1e300\n0.5\n"
+                                     "0,10\n10,10\n5,12\n0\n"
+                                     "_CBSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("The value must be a finite number from -1e10 to 1e10.")), 2)
+    << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify minimum value")), 2) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify value increment")), 2) << said(result).toStdString();
+  EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
+}
+
+// A pattern distance at which the pattern would need more copies than it lays out is said and
+// asked again, instead of filling the element to the cap without a word.
+TEST_F(CustBlockEditorCommandsRunTest, APatternDistancePastTheCopyCapIsSaidAndAskedAgain)
+{
+  const RunResult result =
+    runScript("NORUTESTCUSTBLOCK\nDoor\n_BEDIT\nDoor\nCBELEMENT\nLinear\n0,10\n10,10\n5,12\n2\n"
+              "CBACTIVITY\n10,10\npattErn\nALL\n\n1e-9\n2\n"
+              "_CBSAVE\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_SAID(
+    result,
+    QStringLiteral("At this distance the pattern would need more than 1000 copies; specify at least 0.01."));
+  EXPECT_EQ(said(result).count(QStringLiteral("Specify the distance between columns")), 2)
+    << said(result).toStdString();
+  EXPECT_FALSE(said(result).contains(QStringLiteral("failed"))) << said(result).toStdString();
+}
+
 // A session opened and closed without a change leaves the drawing unmodified: leaving asks
 // nothing; one that saved a change into the block leaves it modified.
 TEST_F(CustBlockEditorCommandsRunTest, ASessionWithoutChangeLeavesTheDrawingUnmodified)

@@ -34,6 +34,32 @@ protected:
   }
 };
 
+// An element's rows refuse a value past the bound of coordinates as the palette writes it: End X
+// of 1e300 (its distance then read "inf") and a distance of 1e300 (the element collapsed) leave
+// the element as it was; a pattern's distance that would need more copies than the pattern lays
+// out is refused too.
+TEST_F(CustBlockEntityRowsRunTest, AnElementsRowsRefuseValuesPastTheBound)
+{
+  OdDbDatabasePtr db = newDrawing();
+  save(db, QStringLiteral("edit.dxf"));
+  const RunResult result = runScript("NORUTESTPROPBLOCK\nProps\n_BEDIT\nProps\n"
+                                     "NORUTESTPROPSET\nLinear Element\nEnd X\n1e300\n"
+                                     "NORUTESTPROPSET\nLinear Element\nDistance1\n1e300\n"
+                                     "NORUTESTPROPSET\nLinear Element\nEnd X\n12\n"
+                                     "NORUTESTPROPSET\nPattern Activity\nColumn Distance\n1e-9\n"
+                                     "NORUTESTPROPSET\nPattern Activity\nColumn Distance\n2\n"
+                                     "NORUTESTPROPROWS\n_BCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_TRUE(inOrder(lines(said(result)),
+                      {QStringLiteral("set End X: refused"), QStringLiteral("set Distance1: refused"),
+                       QStringLiteral("set End X: taken"), QStringLiteral("set Column Distance: refused"),
+                       QStringLiteral("set Column Distance: taken")}))
+    << said(result).toStdString();
+  const QString linear = line(result, QStringLiteral("rows Linear Element:"));
+  EXPECT_TRUE(linear.contains(QStringLiteral("End X=12.000"))) << linear.toStdString();
+  EXPECT_TRUE(linear.contains(QStringLiteral("Distance1=12.000"))) << linear.toStdString();
+}
+
 TEST_F(CustBlockEntityRowsRunTest, TheEditorsEntitiesListTheirRowsTakeWritesAndKeepThemInTheDrawing)
 {
   OdDbDatabasePtr db = newDrawing();

@@ -109,10 +109,11 @@ std::string invalidIn(const std::string& text)
       while (digits < value.size() && std::isxdigit(static_cast<unsigned char>(value[digits])))
         ++digits;
       if (digits != value.size() || digits % 2)
-        return "binary data that is not an even count of hexadecimal digits at line " + std::to_string(line + 1);
+        return "binary data that is not an even count of hexadecimal digits at line " +
+               std::to_string(line + 1);
     } else if (code >= 370 && code <= 379) {
       // A lineweight is one of the enumerated values.
-      static const int weights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35, 40,
+      static const int weights[] = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
                                     50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
       const int weight = std::atoi(value.c_str());
       if (std::find(std::begin(weights), std::end(weights), weight) == std::end(weights))
@@ -128,9 +129,44 @@ std::string invalidIn(const std::string& text)
   }
   return std::string();
 }
+
+// The input with one character of the first run of entity graphics (310 after its size, 92 or
+// 160) made no hexadecimal digit, the character chosen by the input's size; empty when it has none.
+std::string withDamagedGraphics(const std::uint8_t* data, std::size_t size)
+{
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (const char* sizeGroup : {"\n 92\n", "\n160\n", "\n92\n"}) {
+    for (std::size_t at = text.find(sizeGroup); at != std::string::npos; at = text.find(sizeGroup, at + 1)) {
+      const std::size_t count = text.find('\n', at + std::char_traits<char>::length(sizeGroup));
+      if (count == std::string::npos || text.compare(count, 5, "\n310\n") != 0)
+        continue;
+      const std::size_t from = count + 5, end = text.find('\n', from);
+      const std::size_t length = (end == std::string::npos ? text.size() : end) - from;
+      if (length == 0)
+        continue;
+      text[from + size % length] = 'G';
+      return text;
+    }
+  }
+  return std::string();
+}
+
+int roundTrip(const std::uint8_t* data, std::size_t size);
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  roundTrip(data, size);
+  // A drawing whose entity graphics are damaged is mended as it is read: its write is valid too.
+  const std::string damaged = withDamagedGraphics(data, size);
+  if (!damaged.empty())
+    roundTrip(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size());
+  return 0;
+}
+
+namespace
+{
+int roundTrip(const std::uint8_t* data, std::size_t size)
 {
   OdDbHostAppServices& host = noru::fuzz::sdkHost();
   // Arrays filed by the program read through their own classes.
@@ -206,3 +242,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+} // namespace

@@ -247,6 +247,20 @@ OdArray<OdRxClass*> CVyCustBlockArrayAction::GetAcceptableParameters() const
   return classes;
 }
 
+double CVyCustBlockArrayAction::GetSpan(bool rows) const
+{
+  AssertReadEnabled();
+  CVyCustBlockArrayActionImpl& d = arrayImpl(this);
+  CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(d.GetNode(d.m_parameter.Get()).get());
+  if (parameter.isNull())
+    return 0.0;
+  if (parameter->isKindOf(CVyCustBlock2PointParameter::desc()))
+    return rows ? 0.0 : parameter->GetCurrentPosition(0).distanceTo(parameter->GetCurrentPosition(1));
+  if (parameter->isKindOf(CVyCustBlockXYParameter::desc()))
+    return parameter->GetCurrentPosition(0).distanceTo(parameter->GetCurrentPosition(rows ? 3 : 2));
+  return 0.0;
+}
+
 double CVyCustBlockArrayAction::GetColumnDistance() const
 {
   AssertReadEnabled();

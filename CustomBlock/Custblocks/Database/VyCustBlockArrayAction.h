@@ -39,6 +39,8 @@ public:
   bool SetColumnDistance(double distance);
   double GetRowDistance() const;
   bool SetRowDistance(double distance);
+  // How far the element runs along the columns (or the rows): what a spacing divides into copies.
+  double GetSpan(bool rows) const;
   const OdDbObjectIdArray& GetCopiedEntities() const;
 };
 

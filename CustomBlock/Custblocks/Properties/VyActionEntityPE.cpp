@@ -519,6 +519,12 @@ int distanceSet(OdRxObject* object, const CVyVariant& value, bool row)
   CVyCustBlockArrayActionPtr array = arrayOf(object, OdDb::kForWrite, graph);
   if (array.isNull())
     return kVyPropertySetRefused;
+  // A spacing at which the element would need more copies than a pattern lays out would be cut
+  // off at the cap without a word.
+  const double span = array->GetSpan(row);
+  if (std::isfinite(span) && value.GetDouble() > 0.0 &&
+      span / value.GetDouble() > CVyCustBlockArrayAction::kMaxCopies)
+    return kVyPropertySetRefused;
   // The pattern refuses a spacing it could not lay out.
   const bool stored = row ? array->SetRowDistance(value.GetDouble()) : array->SetColumnDistance(value.GetDouble());
   if (!stored)

@@ -312,6 +312,9 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
   ValueInfo* info = m_valueInfo < parameter->GetValueInfoCount() ? parameter->GetValueInfoForModify(m_valueInfo) : nullptr;
   if (!info)
     return false;
+  // A distance, bound or step past the bound of coordinates would collapse the element.
+  if (value.GetType() == CVyVariant::kDouble && !vyCustBlockIsSound(value.GetDouble()))
+    return false;
   const auto update = [&] { return utils->UpdateEntityFromElement(parameter, entity); };
   double minimum = 0;
   double maximum = 0;
@@ -367,7 +370,7 @@ bool Label::SetValue(CVyCustBlockParameter* parameter, const CVyVariant& value, 
       const double parsed = typed.toDouble(&ok);
       if (typed.isEmpty())
         keepMaximum = false;
-      else if (ok) {
+      else if (ok && vyCustBlockIsSound(parsed)) {
         maximum = parsed;
         keepMaximum = true;
       }

@@ -55,8 +55,12 @@ T* as(OdRxObject* object)
 
 CVyDbCustBlockParameterEntity* parameterOf(OdRxObject* object) { return as<CVyDbCustBlockParameterEntity>(object); }
 
-bool isReal(const CVyVariant& value) { return value.GetType() == CVyVariant::kDouble; }
-
+// A value a row can take: a finite number within the bound of coordinates (End X of 1e300 made
+// the distance read "inf", a distance of 1e300 collapsed the element).
+bool isReal(const CVyVariant& value)
+{
+  return value.GetType() == CVyVariant::kDouble && vyCustBlockIsSound(value.GetDouble());
+}
 
 // Coordinate c (0 x, 1 y) of point i; null when the entity does not hold it.
 CVyVariant pointGet(OdRxObject* object, unsigned i, int c)

@@ -356,6 +356,12 @@ int CVyCommandBBase::CreateParameter(CVyCommandContext* context, OdRxClass* enti
           }
           if (q != kNormal && q != kNone)
             return q;
+          // A value past the bound of coordinates (1e300) would make every step of the set the same.
+          if (q == kNormal && !vyCustBlockIsSound(value)) {
+            input.Write(tr("The value must be a finite number from -1e10 to 1e10."));
+            --k;
+            continue;
+          }
           // An increment steps up from the minimum: below zero it gives no value to take.
           if (k == 2 && q == kNormal && value < 0.0) {
             input.Write(angle ? tr("The angle increment cannot be negative.")
@@ -762,31 +768,52 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
 
   if (pattern) {
     bool xy = false;
+    // How far the element runs along the columns and along the rows: the pattern fills it.
+    double columnLength = 0.0, rowLength = 0.0;
     try {
       CVyDbCustBlockParameterEntityPtr parameter =
         CVyDbCustBlockParameterEntity::cast(parameterEntityId.openObject().get());
       if (parameter.isNull())
         return fail(kError);
       xy = parameter->isKindOf(CVyDbCustBlockXYParameterEntity::desc());
+      const OdArray<OdGePoint3d> points = parameter->GetDefinitionPoints();
+      if (xy && points.size() >= 4) {
+        columnLength = points[0].distanceTo(points[2]);
+        rowLength = points[0].distanceTo(points[3]);
+      } else if (!xy && points.size() >= 2) {
+        columnLength = points[0].distanceTo(points[1]);
+      }
     } catch (const OdError&) {
       return fail(kError);
     }
     input.Initget(0);
     ask.Keywords();
-    auto distance = [&](const char* prompt, const double* defaultValue, double& value) -> int {
+    auto distance = [&](const char* prompt, const double* defaultValue, double length, double& value) -> int {
       for (;;) {
         const int r = input.GetDist(input.GetPrompt(tr(prompt)), defaultValue, value);
         if (r != kNormal)
           return r;
-        if (value > 1e-10)
-          return kNormal;
-        input.Write(tr("Specify a value greater than zero."));
+        if (!(value > 1e-10)) {
+          input.Write(tr("Specify a value greater than zero."));
+          continue;
+        }
+        // More copies than a pattern lays out would be cut off at the cap without a word.
+        if (std::isfinite(length) && length / value > CVyCustBlockArrayAction::kMaxCopies) {
+          input.Write(
+            CVyString(QCoreApplication::translate(
+                        kContext, "At this distance the pattern would need more than %1 copies; specify "
+                                  "at least %2.")
+                        .arg(CVyCustBlockArrayAction::kMaxCopies)
+                        .arg(length / CVyCustBlockArrayAction::kMaxCopies, 0, 'g', 6)));
+          continue;
+        }
+        return kNormal;
       }
     };
     double columns = 0.0, rows = 0.0;
-    int r = distance("Specify the distance between columns", nullptr, columns);
+    int r = distance("Specify the distance between columns", nullptr, columnLength, columns);
     if (r == kNormal && xy)
-      r = distance("Specify the distance between rows", &columns, rows);
+      r = distance("Specify the distance between rows", &columns, rowLength, rows);
     if (r != kNormal)
       return fail(r);
     CVyDbCustBlockGraphPtr graph = openGraph(OdDb::kForWrite);

@@ -43,12 +43,19 @@ AECDbTextNotePtr noteOf(const OdDbObject* object)
 }
 } // namespace
 
+namespace
+{
+// No architectural value lies beyond this: a typed 1e308 would make volumes infinite and the
+// object vanish.
+constexpr double kValueBound = 1e10;
+} // namespace
+
 bool CVyAecEntityPE::PlainReal(const CVyVariant& value, double& out)
 {
   if (value.GetType() != CVyVariant::kDouble)
     return false;
   out = value.GetDouble();
-  return std::isfinite(out);
+  return std::isfinite(out) && std::fabs(out) <= kValueBound;
 }
 
 bool CVyAecEntityPE::ListReal(const CVyVariant& value, double& out)
@@ -58,7 +65,7 @@ bool CVyAecEntityPE::ListReal(const CVyVariant& value, double& out)
     if (!element || element->GetValue().GetType() != CVyVariant::kDouble)
       return false;
     out = element->GetValue().GetDouble();
-    return std::isfinite(out);
+    return std::isfinite(out) && std::fabs(out) <= kValueBound;
   }
   return PlainReal(value, out);
 }

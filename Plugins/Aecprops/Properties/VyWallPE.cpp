@@ -31,13 +31,8 @@ AECDbWall* writable(OdRxObject* object)
 
 CVyVariant real(double value) { return CVyVariant(value, true); }
 
-bool realOf(const CVyVariant& value, double& out)
-{
-  if (value.GetType() != CVyVariant::kDouble)
-    return false;
-  out = value.GetDouble();
-  return true;
-}
+// A finite value within the architectural bound.
+bool realOf(const CVyVariant& value, double& out) { return CVyAecEntityPE::PlainReal(value, out); }
 
 #define WALL_GET(Name, expr)                                                 \
   CVyVariant Name(OdRxObject* object, const Description*, const CVyVariant&) \

@@ -122,6 +122,8 @@ protected:
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
 
 private:
+  // Mends what a file gave past a wall's ranges, each named to the filer.
+  void mendReadValues(OdDbDxfFiler* filer);
   OdGePoint3d m_start;
   OdGePoint3d m_end;
   double m_width = 0.0;

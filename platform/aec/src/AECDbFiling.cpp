@@ -1,5 +1,8 @@
 // The architectural objects filed: in full through the DWG filers (copies, undo), and into DXF
 // files under a subclass marker each, so that a saved drawing keeps what the objects hold.
+#include <cmath>
+#include <cstdio>
+
 #include "AECDbEntity.h"
 #include "AECDbGridAssembly.h"
 #include "AECDbOpening.h"
@@ -850,7 +853,47 @@ OdResult AECDbWall::dxfInFields(OdDbDxfFiler* filer)
     m_topCut = AECWallCutLine::createObject();
     m_topCut->SetRawContour(contour);
   }
+  mendReadValues(filer);
   return res;
+}
+
+void AECDbWall::mendReadValues(OdDbDxfFiler* filer)
+{
+  // Values another writer gave that no wall can have: mended, and each named among the read's
+  // repairs.
+  constexpr double kBound = 1e10;
+  auto shown = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return OdString(text);
+  };
+  if (!(std::isfinite(m_width) && m_width > 0.0 && m_width <= kBound)) {
+    const double mended = std::isfinite(m_width) && m_width < 0.0 && -m_width <= kBound ? -m_width : 1.0;
+    filer->noteRepair(L"the wall's thickness " + shown(m_width) +
+                      L" is not above zero and within 1e+10; it is made " + shown(mended));
+    m_width = mended;
+  }
+  if (!(std::isfinite(m_height) && std::fabs(m_height) <= kBound)) {
+    filer->noteRepair(L"the wall's height " + shown(m_height) +
+                      L" is not a finite value within 1e+10; it is made 0");
+    m_height = 0.0;
+  }
+  if (!(std::isfinite(m_cleanupRadius) && m_cleanupRadius >= 0.0 && m_cleanupRadius <= kBound)) {
+    filer->noteRepair(L"the wall's cleanup radius " + shown(m_cleanupRadius) +
+                      L" is not a finite value from 0 to 1e+10; it is made 0");
+    m_cleanupRadius = 0.0;
+  }
+  for (OdGePoint3d* point : {&m_start, &m_end}) {
+    bool mended = false;
+    for (int k = 0; k < 3; ++k)
+      if (!(std::isfinite((*point)[k]) && std::fabs((*point)[k]) <= kBound)) {
+        (*point)[k] = 0.0;
+        mended = true;
+      }
+    if (mended)
+      filer->noteRepair(OdString(point == &m_start ? L"the wall's start point" : L"the wall's end point") +
+                        L" is not made of finite values within 1e+10; those are made 0");
+  }
 }
 
 OdResult AECDbStair::dxfInFields(OdDbDxfFiler* filer)

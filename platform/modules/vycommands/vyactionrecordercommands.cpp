@@ -1,6 +1,9 @@
 #include "vyactionrecordercommands.h"
 
+#include <algorithm>
+
 #include "EdExceptions.h"
+#include "OdError.h"
 #include "EdUserIO.h"
 #include "ResBuf.h"
 #include "cvyactionmacro.h"
@@ -29,6 +32,28 @@ CVyActionMacroManager* macroManager()
 }
 
 QString text(const OdString& value) { return QString::fromWCharArray(value.c_str()); }
+
+// Whether the record is the recorder's own command (ACTSTOP typed in the window is recorded as it
+// starts): no work of the user's.
+bool isRecorderCommand(const CVyActionRecordPtr& record)
+{
+  const CVyUserCommand* command = CVyUserCommand::cast(record.get()).get();
+  if (!command)
+    return false;
+  const OdResBufPtr name = command->GetGlobalName();
+  if (name.isNull())
+    return false;
+  QString global;
+  try {
+    global = text(name->getString()).trimmed().toUpper();
+  } catch (const OdError&) {
+    return false;
+  }
+  while (global.startsWith(QLatin1Char('_')) || global.startsWith(QLatin1Char('.')) ||
+         global.startsWith(QLatin1Char('\'')))
+    global.remove(0, 1);
+  return global == QLatin1String("ACTSTOP") || global == QLatin1String("ACTRECORD");
+}
 } // namespace
 
 int ActRecord(OdEdCommandContext* context)
@@ -61,6 +86,7 @@ int ActStop(OdEdCommandContext* context)
   }
   CVyActionRecordArray records;
   recorder->StopRecording(records);
+  records.erase(std::remove_if(records.begin(), records.end(), isRecorderCommand), records.end());
   // A macro that does nothing is no macro: it would only fill the list.
   if (records.empty()) {
     say(io, QStringLiteral("Nothing was recorded."));

@@ -1,8 +1,10 @@
 #include "vydrawingcommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include <QHash>
 #include <QStringList>
 #include <QVarLengthArray>
 
@@ -65,6 +67,13 @@ QString typedVariableName(OdEdCommandContext* context)
     name.remove(0, 1);
   name = name.toUpper();
   return name == QLatin1String("SETVAR") ? QString() : name;
+}
+
+// How many steps the last U or UNDO of each drawing took: REDO brings back that whole group.
+QHash<const OdDbDatabase*, int>& lastUndoSteps()
+{
+  static QHash<const OdDbDatabase*, int> steps;
+  return steps;
 }
 
 } // namespace
@@ -144,6 +153,7 @@ int U(OdEdCommandContext* context)
     return RTNORM;
   }
   db->undo();
+  lastUndoSteps().insert(db, 1);
   return RTNORM;
 }
 
@@ -160,13 +170,16 @@ int Undo(OdEdCommandContext* context)
       break;
     say(io, QStringLiteral("Requires a positive integer."));
   }
-  for (int i = 0; i < count; ++i) {
+  int done = 0;
+  for (; done < count; ++done) {
     if (!db->hasUndo()) {
       say(io, QStringLiteral("Everything has been undone"));
       break;
     }
     db->undo();
   }
+  if (done > 0)
+    lastUndoSteps().insert(db, done);
   return RTNORM;
 }
 
@@ -177,10 +190,14 @@ int Redo(OdEdCommandContext* context)
   if (!db)
     return RTERROR;
   if (!db->hasRedo()) {
+    lastUndoSteps().remove(db);
     say(io, QStringLiteral("Nothing to redo."));
     return RTNORM;
   }
-  db->redo();
+  // The group the last UNDO took comes back whole; a later REDO takes one step.
+  const int steps = std::max(1, lastUndoSteps().take(db));
+  for (int i = 0; i < steps && db->hasRedo(); ++i)
+    db->redo();
   return RTNORM;
 }
 

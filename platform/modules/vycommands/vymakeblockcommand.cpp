@@ -1,5 +1,9 @@
 #include "vymakeblockcommand.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 #include <QStringList>
 
 #include "DbBlockReference.h"
@@ -97,26 +101,67 @@ bool askName(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* db, QStr
   }
 }
 
-// The selected entities, without one that refers to the block (a block cannot hold itself);
-// the count of those left out.
-OdDbObjectIdArray askObjects(OdEdUserIO* io, const OdDbObjectId& block, int& selfReferences)
+// Whether the block holds a reference to target at any depth of its references (each block
+// looked into once, so a drawing whose blocks already hold each other ends too).
+bool holdsBlock(const OdDbObjectId& block, const OdDbObjectId& target)
+{
+  std::vector<OdDbObjectId> pending{block};
+  std::set<OdDbObjectId> seen{block};
+  while (!pending.empty()) {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(pending.back().openObject());
+    pending.pop_back();
+    if (record.isNull())
+      continue;
+    for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(it->objectId().openObject());
+      if (reference.isNull())
+        continue;
+      const OdDbObjectId inner = reference->blockTableRecord();
+      if (inner == target)
+        return true;
+      if (!inner.isNull() && seen.insert(inner).second)
+        pending.push_back(inner);
+    }
+  }
+  return false;
+}
+
+// The selected entities, without one that refers to the block at any depth (a block cannot
+// hold itself): those left out are said, each by the block that would hold it, before anything
+// changes.
+OdDbObjectIdArray askObjects(OdEdUserIO* io, const OdDbObjectId& block, const QString& name,
+                             int& selfReferences)
 {
   OdDbObjectIdArray ids;
   selfReferences = 0;
   OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
   if (selection.isNull())
     return ids;
+  std::map<QString, int> nested; // by the block that holds this one
   for (const OdDbObjectId& id : selection->objectIdArray()) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
     if (entity.isNull())
       continue;
     OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity.get());
-    if (!block.isNull() && !reference.isNull() && reference->blockTableRecord() == block) {
-      ++selfReferences;
-      continue;
+    if (!block.isNull() && !reference.isNull()) {
+      const OdDbObjectId inner = reference->blockTableRecord();
+      if (inner == block) {
+        ++selfReferences;
+        continue;
+      }
+      if (holdsBlock(inner, block)) {
+        OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(inner.openObject());
+        ++nested[record.isNull() ? QString() : text(record->getName())];
+        continue;
+      }
     }
     ids.append(id);
   }
+  for (const auto& [holder, count] : nested)
+    say(io,
+        QStringLiteral("%1 reference(s) to block %2 left out: %2 holds block %3, which would hold itself.")
+          .arg(count)
+          .arg(holder, name));
   return ids;
 }
 
@@ -144,7 +189,7 @@ int makeBlock(OdEdCommandContext* context, bool askKeep)
   if (!pointOrEmpty(io, requests, L"Specify insertion base point: ", nullptr, OdString::kEmpty, base))
     return RTNONE;
   int selfReferences = 0;
-  const OdDbObjectIdArray ids = askObjects(io, existing, selfReferences);
+  const OdDbObjectIdArray ids = askObjects(io, existing, name, selfReferences);
   if (selfReferences)
     say(io, QStringLiteral("%1 reference(s) to block %2 left out: a block cannot hold itself.").arg(selfReferences).arg(name));
   if (ids.isEmpty()) {

@@ -50,6 +50,9 @@ public:
   virtual void pushBackItem() = 0;
   // Consumes the next group when it starts an embedded object (101 "Embedded Object").
   virtual bool atEmbeddedObjectStart();
+  // A value the object's reader mended (out of its range, not finite): a file's reader names it
+  // among the read's repairs, where the current group stands; other filers pass it over.
+  virtual void noteRepair(const OdString& what);
 
   virtual OdString rdString() = 0;
   virtual bool rdBool() = 0;

@@ -689,12 +689,34 @@ void OdDbMText::setAttachment(int attachment)
 }
 OdString OdDbMText::contents() const
 {
+  assertReadEnabled();
+  // One pass over the groups: the pieces (3) in order, then the last part (1), the first one of
+  // the part; a text of millions of pieces costs its length, not its length squared.
+  const auto& groups = keptGroups();
   std::string text;
-  for (int k = findGroup(3, "AcDbMText"); k >= 0; k = findGroup(3, "AcDbMText", k + 1))
-    text += keptGroups().value(static_cast<std::size_t>(k));
-  const int k = findGroup(1, "AcDbMText");
-  if (k >= 0)
-    text += keptGroups().value(static_cast<std::size_t>(k));
+  std::size_t size = 0;
+  std::size_t last = groups.size();
+  bool inPart = false;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const int code = groups.code(k);
+    if (code == 100)
+      inPart = groups.value(k) == "AcDbMText";
+    else if (inPart && code == 3)
+      size += groups.value(k).size();
+    else if (inPart && code == 1 && last == groups.size())
+      last = k;
+  }
+  text.reserve(size + (last < groups.size() ? groups.value(last).size() : 0));
+  inPart = false;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const int code = groups.code(k);
+    if (code == 100)
+      inPart = groups.value(k) == "AcDbMText";
+    else if (inPart && code == 3)
+      text += groups.value(k);
+  }
+  if (last < groups.size())
+    text += groups.value(last);
   return OdString(text);
 }
 void OdDbMText::setContents(const OdString& text)

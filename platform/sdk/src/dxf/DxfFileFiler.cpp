@@ -41,6 +41,8 @@ void OdDbDxfFiler::setPrecision(int precision)
 void OdDbDxfFiler::writeXDataStart() {}
 bool OdDbDxfFiler::includesDefaultValues() const { return false; }
 
+void OdDbDxfFiler::noteRepair(const OdString&) {}
+
 bool OdDbDxfFiler::atEmbeddedObjectStart()
 {
   if (atEOF() || atExtendedData())
@@ -1105,17 +1107,22 @@ std::size_t validHexPrefix(std::string_view value)
   return n - n % 2;
 }
 
-void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended)
+void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended, bool previewAlone)
 {
   std::vector<bool> drop;
   std::vector<std::size_t> sized; // the mended groups, whose runs' byte counts follow them
   std::string handle;
+  bool inPreview = false;
   for (std::size_t k = 0; k < store.groups.size(); ++k) {
     Group& g = store.groups[k];
     if (g.code == 0) {
       handle.clear();
+      inPreview = previewAlone && trim(store.value(g)) == "SECTION" && k + 1 < store.groups.size() &&
+                  store.groups[k + 1].code == 2 && trim(store.value(store.groups[k + 1])) == "THUMBNAILIMAGE";
       continue;
     }
+    if (inPreview)
+      continue;
     if ((g.code == 5 || g.code == 105) && handle.empty()) {
       handle = std::string(trim(store.value(g)).substr(0, 16));
       continue;
@@ -2152,6 +2159,13 @@ void OutFiler::encode(const OdString& value)
 
 void OutFiler::wrRawText(int groupCode, std::string_view utf8, bool paragraphs)
 {
+  if (OdDxfCode::_getType(groupCode) == OdDxfCode::BinaryChunk) {
+    // Binary data goes out as whole pairs of hexadecimal digits, or another reader refuses the
+    // whole file: what is not is cut off at its first bad character.
+    const std::string_view digits = trim(utf8);
+    wrRaw(groupCode, digits.substr(0, validHexPrefix(digits)));
+    return;
+  }
   bool plain = true;
   for (char c : utf8) {
     const unsigned char u = static_cast<unsigned char>(c);

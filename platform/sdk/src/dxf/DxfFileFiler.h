@@ -238,7 +238,9 @@ void mendDamagedValues(GroupStore& store, std::vector<OdString>& mended);
 // Recovery: binary data (310-319, 1004) that is not an even count of hexadecimal digits keeps its
 // valid part, the digit pairs before the first damaged character (nothing valid: the group goes).
 // Each mend is named in mended with the handle of its object.
-void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended);
+// previewAlone leaves the preview section's data to its own reader, which leaves a damaged preview
+// out whole.
+void mendBinaryChunks(GroupStore& store, std::vector<OdString>& mended, bool previewAlone = false);
 // The count of leading characters of value that are whole pairs of hexadecimal digits.
 std::size_t validHexPrefix(std::string_view value);
 
@@ -303,6 +305,8 @@ public:
   // group counts as read); false leaves it to the caller, who reads the name and asks recordId.
   // A context that meets the same few values over and over answers them as they stand.
   virtual bool recordIdOfCurrent(TableKind, InFiler&, OdDbObjectId&) { return false; }
+  // A value an object's reader mended, with where it stands.
+  virtual void noteRepair(const OdString&) {}
 };
 
 // Reads the groups [begin, end) of one object.
@@ -385,6 +389,12 @@ public:
   // Groups of the object not read yet: a bound on what a count among them may claim.
   std::size_t groupsLeft() const { return m_end > m_pos ? m_end - m_pos : 0; }
   [[noreturn]] void failHere(const OdString& problem) const;
+  void noteRepair(const OdString& what) override
+  {
+    if (m_ctx)
+      m_ctx->noteRepair(m_store && m_cur < m_store->groups.size() ? m_store->where(current()) + L": " + what
+                                                                  : what);
+  }
 
   OdDbDatabase* database() const override { return m_db; }
   OdDb::DwgVersion dwgVersion() const override { return m_version; }

@@ -365,6 +365,17 @@ void OdDbKeptGroupsT<Base>::setGroupValueAt(int index, const std::string& value,
 template <class Base>
 std::vector<const char*> OdDbKeptGroupsT<Base>::impliedMarkers(int) const
 {
+  // The classes of one part of their own: groups given without it (an entity list of the R12
+  // form) belong to it, or the file written holds the class without its part.
+  static const std::pair<const wchar_t*, const char*> kOwnParts[] = {
+    {L"OdDbMText", "AcDbMText"},   {L"OdDbLeader", "AcDbLeader"},   {L"OdDbMPolygon", "AcDbMPolygon"},
+    {L"OdDbXline", "AcDbXline"},   {L"OdDbRay", "AcDbRay"},         {L"OdDbHatch", "AcDbHatch"},
+    {L"OdDbSpline", "AcDbSpline"}, {L"OdDbEllipse", "AcDbEllipse"}, {L"OdDbMline", "AcDbMline"},
+  };
+  const OdString name = this->isA()->name();
+  for (const auto& [cls, part] : kOwnParts)
+    if (name == cls)
+      return {part};
   return {};
 }
 
@@ -447,7 +458,10 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
   int flags = 0;
   bool flagsSeen = false;
   std::string value;
-  while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
+  // Every part is the class's: another filer (an entity list) that ends at each subclass marker
+  // reads on to the object's end.
+  auto atEnd = [&] { return (in ? pFiler->atEOF() : pFiler->atEndOfObject()) || pFiler->atExtendedData(); };
+  while (!atEnd()) {
     int code = pFiler->nextItem();
     if (oldForm && !marker && isCommonEntityGroup(code))
       continue;

@@ -563,6 +563,7 @@ public:
   void setRecover(bool recover) { m_recover = recover; }
 
   OdDbObjectId recordId(TableKind table, const OdString& name) override;
+  void noteRepair(const OdString& what) override { repair(what); }
 
 private:
   class PreRead;
@@ -1126,11 +1127,14 @@ private:
   unsigned m_nextHit[kTableCount] = {};
   OdUInt64 m_spaces[2] = {}; // model and paper space block records, once found
   // The records made for names the entities gave and the tables lacked, said once at the end.
-  std::vector<OdString> m_madeLayers, m_madeLinetypes;
+  std::vector<OdString> m_madeLayers, m_madeLinetypes, m_madeStyles;
   void reportMadeRecords();
   // Names of these tables that the entities give and the tables lack get a record made; the
   // standard linetypes are the drawing's own, made or found once the read is done.
-  static bool makesMissing(TableKind table) { return table == kLayerTable || table == kLtypeTable; }
+  static bool makesMissing(TableKind table)
+  {
+    return table == kLayerTable || table == kLtypeTable || table == kStyleTable;
+  }
   static bool mayMake(TableKind table, const OdString& name)
   {
     if (table != kLtypeTable)
@@ -1389,6 +1393,9 @@ private:
       const OdUInt64* it = m_owner.m_names[table]->find(upper(name));
       MissingName* missing = nullptr;
       if (!it) {
+        // A text style the reader is to make: the reader reads the entity itself, in file order.
+        if (table == kStyleTable)
+          throw OdError(eKeyNotFound);
         if (!made || !DxfLoader::mayMake(table, name))
           return found(table, 0, nullptr);
         // The reader makes it, in file order, when it takes the entity: read here as for any name.
@@ -1402,6 +1409,8 @@ private:
     }
     // A value met before as it stands is answered without being read as text: entities give the
     // same few names over and over. Empty names are left to recordId, which notes nothing for them.
+    // A mended value is said in file order: the reader reads the object itself.
+    void noteRepair(const OdString&) override { throw OdError(eInvalidInput); }
     bool recordIdOfCurrent(TableKind table, InFiler& filer, OdDbObjectId& id) override
     {
       const std::string_view value = filer.currentValue();
@@ -1951,16 +1960,25 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
   // Entities may name layers and linetypes the tables do not list: the record is made, as other
   // programs do, once; the next entity finds it by name as any other.
   OdDbSymbolTableRecordPtr rec;
-  if (table == kLayerTable)
+  if (table == kLayerTable) {
     rec = OdDbLayerTableRecord::createObject();
-  else
+  } else if (table == kStyleTable) {
+    // The file gives no font: the standard style's.
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setFileName(L"txt");
+    rec = style;
+  } else {
     rec = OdDbLinetypeTableRecord::createObject(); // continuous: the file gives no pattern
+  }
   try {
     rec->setName(name);
   } catch (const OdError&) {
     return OdDbObjectId();
   }
-  (table == kLayerTable ? m_madeLayers : m_madeLinetypes).push_back(name);
+  (table == kLayerTable   ? m_madeLayers
+   : table == kStyleTable ? m_madeStyles
+                          : m_madeLinetypes)
+    .push_back(name);
   return remember(addRecord(table, rec, m_next++));
 }
 
@@ -1980,6 +1998,8 @@ void DxfLoader::reportMadeRecords()
     what = list(m_madeLayers, L"layer", L"layers");
   if (!m_madeLinetypes.empty())
     what += (what.isEmpty() ? L"" : L" and ") + list(m_madeLinetypes, L"linetype", L"linetypes");
+  if (!m_madeStyles.empty())
+    what += (what.isEmpty() ? L"" : L" and ") + list(m_madeStyles, L"text style", L"text styles");
   if (!what.isEmpty())
     repair(L"Entities name " + what + L" that the tables lack: the records are made");
 }
@@ -3331,6 +3351,16 @@ void DxfLoader::load(OdStreamBuf* stream)
       repair(what);
     if (m_s.groups.empty())
       failAt(L"line 1", L"the file holds no DXF groups");
+  } else if (!m_s.binary) {
+    // Binary data that is not hexadecimal (an entity's graphics, a preview, kept groups) is
+    // mended on every read: written back as it stands, another program refuses the whole file.
+    std::vector<OdString> mended;
+    mendBinaryChunks(m_s, mended, true);
+    if (!mended.empty()) {
+      m_s.index.clear(); // groups may have gone
+      for (const OdString& what : mended)
+        repair(what);
+    }
   }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -354,35 +355,56 @@ void drawBlockContents(OdGiWorldDraw* draw, const OdDbBlockTableRecordPtr& block
   }
 }
 
-// Paragraph text without its formatting codes, cut into its lines.
-std::vector<std::wstring> mtextLines(const std::wstring& raw)
+// Paragraph text without its formatting codes, cut into its lines: one buffer and where each line
+// lies in it, so that a text of many lines costs its length once.
+struct MTextLines
 {
-  std::vector<std::wstring> lines(1);
+  std::wstring text;
+  std::vector<std::pair<size_t, size_t>> spans{{0, 0}}; // start, length
+
+  size_t size() const { return spans.size(); }
+  void add(wchar_t c)
+  {
+    text += c;
+    ++spans.back().second;
+  }
+  void add(const std::wstring& part)
+  {
+    text += part;
+    spans.back().second += part.size();
+  }
+  void newLine() { spans.emplace_back(text.size(), 0); }
+};
+
+MTextLines mtextLines(std::wstring_view raw)
+{
+  MTextLines lines;
+  lines.text.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     const wchar_t c = raw[i];
     if (c == L'{' || c == L'}')
       continue;
     if (c == L'\n') {
-      lines.emplace_back();
+      lines.newLine();
       continue;
     }
     if (c != L'\\' || i + 1 >= raw.size()) {
-      lines.back() += c;
+      lines.add(c);
       continue;
     }
     const wchar_t code = raw[++i];
     switch (code) {
     case L'P':
     case L'X':
-      lines.emplace_back();
+      lines.newLine();
       break;
     case L'~':
-      lines.back() += L' ';
+      lines.add(L' ');
       break;
     case L'\\':
     case L'{':
     case L'}':
-      lines.back() += code;
+      lines.add(code);
       break;
     case L'L':
     case L'l':
@@ -394,10 +416,10 @@ std::vector<std::wstring> mtextLines(const std::wstring& raw)
     case L'S': {
       // A stack: its two parts shown side by side.
       const size_t end = raw.find(L';', i);
-      std::wstring part = raw.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
+      std::wstring part(raw.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1));
       std::replace(part.begin(), part.end(), L'^', L'/');
       std::replace(part.begin(), part.end(), L'#', L'/');
-      lines.back() += part;
+      lines.add(part);
       i = end == std::wstring::npos ? raw.size() : end;
       break;
     }
@@ -733,7 +755,11 @@ bool OdDbMText::subWorldDraw(OdGiWorldDraw* draw) const
   const double height = textHeight();
   if (!(height > 0.0) || !std::isfinite(height))
     return true;
-  const std::vector<std::wstring> lines = mtextLines(contents().c_str());
+  // The raw text goes once its lines are made.
+  const MTextLines lines = [this] {
+    const OdString raw = contents();
+    return mtextLines(std::wstring_view(raw.c_str(), static_cast<size_t>(raw.getLength())));
+  }();
   OdGiTextStyle style;
   giFromDbTextStyle(OdDbObjectId(), style);
   style.setTextSize(height);
@@ -758,10 +784,10 @@ bool OdDbMText::subWorldDraw(OdGiWorldDraw* draw) const
   const double top = row == 0 ? 0.0 : row == 1 ? block / 2.0 : block;
   const OdGePoint3d origin = location();
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty())
+    if (lines.spans[i].second == 0)
       continue;
-    const OdChar* text = reinterpret_cast<const OdChar*>(lines[i].c_str());
-    const int length = static_cast<int>(lines[i].size());
+    const OdChar* text = reinterpret_cast<const OdChar*>(lines.text.data() + lines.spans[i].first);
+    const int length = static_cast<int>(lines.spans[i].second);
     OdGePoint3d min, max;
     odgiTextExtents(style, text, length, min, max);
     const double w = max.x - min.x;

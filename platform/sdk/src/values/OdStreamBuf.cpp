@@ -258,8 +258,11 @@ struct OdRdFileBuf::File
     // The share check comes before truncation, so a refused open leaves the file as it was.
     const int probeFlags = flags & ~(O_TRUNC);
     int fd = ::open(native.c_str(), probeFlags, 0666);
-    if (fd < 0)
-      throw OdError(eCantOpenFile);
+    if (fd < 0) {
+      // The system's reason goes with the failure: a missing folder, no right to write.
+      const std::string reason = std::generic_category().message(errno);
+      throw OdError(OdString(std::string("Can't open file: ") + reason), eCantOpenFile);
+    }
     struct stat st
     {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

@@ -991,8 +991,8 @@ TEST_F(DxfThreadsTest, EntitiesReadAheadOfTheBlocksComeOutAsAfterThem)
 }
 
 // Deep among the entities read ahead: a paragraph text and a dimension name styles the tables
-// lack, and the end of a reference's attributes gives a handle an object holds. Each is mended
-// and said as on one thread.
+// lack (the text style is made, the dimension style left out), and the end of a reference's
+// attributes gives a handle an object holds. Each is mended and said as on one thread.
 TEST_F(DxfThreadsTest, KeptEntitiesAndAttributeEndsReadAheadAreMendedAsOnOne)
 {
   std::string bytes = mixedFile();
@@ -1008,7 +1008,7 @@ TEST_F(DxfThreadsTest, KeptEntitiesAndAttributeEndsReadAheadAreMendedAsOnOne)
   bytes.replace(seqEnd, bytes.find('\n', seqEnd) - seqEnd, "1");
   const Outcome serial = readOn(1, bytes, false);
   ASSERT_EQ(serial.message, "");
-  EXPECT_TRUE(said(serial, "names the text style \"NoSuchStyle\""));
+  EXPECT_TRUE(said(serial, "1 text style (NoSuchStyle) that the tables lack: the records are made"));
   EXPECT_TRUE(said(serial, "names the dimension style \"NoSuchDims\""));
   expectSameOnThreads(bytes, "");
 }
