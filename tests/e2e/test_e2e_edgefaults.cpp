@@ -300,9 +300,9 @@ TEST_F(EdgeFaultsRunTest, BlockOverASelectionHoldingItselfDeeperIsRefused)
     GTEST_SKIP() << "ezdxf is not installed";
   const QString out = file(QStringLiteral("out.dxf"));
   const RunResult result = runScript("_LINE\n0,0\n5,0\n\n-BLOCK\nA\n0,0\nL\n\n"
-                                     "-INSERT\nA\n10,10\n1\n0\n-BLOCK\nB\n0,0\nL\n\n"
-                                     "-INSERT\nB\n20,20\n1\n0\n-BLOCK\nC\n0,0\nL\n\n"
-                                     "-INSERT\nC\n30,30\n1\n0\n"
+                                     "-INSERT\nA\n10,10\n1\n1\n0\n-BLOCK\nB\n0,0\nL\n\n"
+                                     "-INSERT\nB\n20,20\n1\n1\n0\n-BLOCK\nC\n0,0\nL\n\n"
+                                     "-INSERT\nC\n30,30\n1\n1\n0\n"
                                      "-BLOCK\nA\nY\n3,3\nL\n\n" +
                                      saveAs(out) + "_EXIT\n");
   EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
