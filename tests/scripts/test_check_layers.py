@@ -14,7 +14,7 @@ exist, a damaged areas.txt line, a model handing Qt Widgets on through its link 
 target linking them or a library that hands them on, model sources outside MODEL or UI sources in
 it, a source added with target_sources or named by no list; a module file built from more than its
 entry, a second file defining a module, an entry without a registry beside it or including the
-library outside its folder; and the configure's check of a model's whole link closure."""
+library outside its folder (the modeller modules too); and the configure's check of a model's whole link closure."""
 import os
 import shutil
 import subprocess
@@ -32,7 +32,7 @@ def run(root):
 
 def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
-    for part in ('app', 'platform', 'render', 'CustomBlock', 'Dataextract'):
+    for part in ('app', 'platform', 'render', 'CustomBlock', 'Dataextract', 'Plugins'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
     for part in ('render', 'CustomBlock', 'fuzz'):
         # The fuzz targets' sources and lists, not their corpora.
@@ -148,6 +148,14 @@ cases = [
      'Dataextract/Module/DataextractModule.cpp', 'has no registry beside it'),
     ('Dataextract/Module/DataextractModule.cpp', '#include "Dataextract/Commands/cvycommanddatalinkupdate.h"\n',
      'Dataextract/Module/DataextractModule.cpp', 'the entry stays thin, over its registry in Dataextract/Module'),
+    # The modeller modules, named in lower case, in the same shape.
+    ('~Plugins/Solidmodel/CMakeLists.txt',
+     ('SOURCES Module/SolidmodelModule.cpp', 'SOURCES Module/SolidmodelModule.cpp Module/CVySpatialSolids.cpp'),
+     'Plugins/Solidmodel/CMakeLists.txt', 'its entry is the one file Module/SolidmodelModule.cpp'),
+    ('+Plugins/Solidmodel/Module/CVyStrayModule.cpp', 'ODRX_DEFINE_DYNAMIC_MODULE(StrayModule)\n',
+     'Plugins/Solidmodel/Module/CVyStrayModule.cpp', 'defines a module entry: solidmodel has one'),
+    ('-Plugins/Solidstub/Module/VySolidstubModuleRegistry.cpp', '',
+     'Plugins/Solidstub/Module/SolidstubModule.cpp', 'has no registry beside it'),
 ]
 for relative, text, where, why in cases:
     # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file;
