@@ -2,7 +2,8 @@
 """The layer check passes on the tree as it is and fails, naming the file and the use, on a copy
 with an upward include, an upward link or a bare include of another area's header planted, and
 likewise for the OpenGL device's areas: an upward include or link between them, a private render
-header used by another render area or by the program, a program area used by render/, and a
+header used by another render area or by the program, an inner one used outside render/ and its
+tests, a program area used by render/, and a
 render area's tests linking a higher render library. For the plug-in modules (their areas.txt):
 an upward include inside a module, a bare include of another folder's header, a widget header
 below the widgets folder, a non-public folder used by another module, by the program or by a
@@ -148,6 +149,12 @@ cases = [
      'Dataextract/Module/DataextractModule.cpp', 'has no registry beside it'),
     ('Dataextract/Module/DataextractModule.cpp', '#include "Dataextract/Commands/cvycommanddatalinkupdate.h"\n',
      'Dataextract/Module/DataextractModule.cpp', 'the entry stays thin, over its registry in Dataextract/Module'),
+    # render/'s inner headers: for the render areas above and render's tests, not the program nor
+    # other tests.
+    ('app/services/cvyscriptengineimpl.cpp', '#include "cvygl.h"\n',
+     'app/services/cvyscriptengineimpl.cpp', 'include "cvygl.h" is an inner header of render/common'),
+    ('+tests/fuzz/fuzz_stray.cpp', '#include <vyglobject.h>\n',
+     'tests/fuzz/fuzz_stray.cpp', 'include "vyglobject.h" is an inner header of render/common'),
     # The modeller modules, named in lower case, in the same shape.
     ('~Plugins/Solidmodel/CMakeLists.txt',
      ('SOURCES Module/SolidmodelModule.cpp', 'SOURCES Module/SolidmodelModule.cpp Module/CVySpatialSolids.cpp'),
