@@ -19,7 +19,7 @@
 #include "cvystring.h"
 
 class CVyFilesTreeView;
-class CVySheetListTableTracker;
+class CVyTablePlacementTracker;
 class CVyPreviewWidget;
 class CVyUISheetGroupTreeItem;
 class QCheckBox;
@@ -137,7 +137,7 @@ public:
   static void setDrawingProvider(const DrawingProvider& provider);
   static OdDbDatabase* activeDrawing();
   using PointAsker =
-    std::function<int(const QString& prompt, CVySheetListTableTracker& tracker, OdGePoint3d& point)>;
+    std::function<int(const QString& prompt, CVyTablePlacementTracker& tracker, OdGePoint3d& point)>;
   static void setPointAsker(const PointAsker& asker);
 
 public slots:

@@ -2,7 +2,8 @@
 """The layer check passes on the tree as it is and fails, naming the file and the use, on a copy
 with an upward include, an upward link or a bare include of another area's header planted, and
 likewise for the OpenGL device's areas: an upward include or link between them, a private render
-header used by another render area or by the program, a program area used by render/, and a
+header used by another render area or by the program, an inner one used outside render/ and its
+tests, a program area used by render/, and a
 render area's tests linking a higher render library. For the plug-in modules (their areas.txt):
 an upward include inside a module, a bare include of another folder's header, a widget header
 below the widgets folder, a non-public folder used by another module, by the program or by a
@@ -14,7 +15,7 @@ exist, a damaged areas.txt line, a model handing Qt Widgets on through its link 
 target linking them or a library that hands them on, model sources outside MODEL or UI sources in
 it, a source added with target_sources or named by no list; a module file built from more than its
 entry, a second file defining a module, an entry without a registry beside it or including the
-library outside its folder; and the configure's check of a model's whole link closure."""
+library outside its folder (the modeller modules too); and the configure's check of a model's whole link closure."""
 import os
 import shutil
 import subprocess
@@ -32,7 +33,7 @@ def run(root):
 
 def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
-    for part in ('app', 'platform', 'render', 'CustomBlock', 'Dataextract'):
+    for part in ('app', 'platform', 'render', 'CustomBlock', 'Dataextract', 'Plugins'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
     for part in ('render', 'CustomBlock', 'fuzz'):
         # The fuzz targets' sources and lists, not their corpora.
@@ -148,6 +149,20 @@ cases = [
      'Dataextract/Module/DataextractModule.cpp', 'has no registry beside it'),
     ('Dataextract/Module/DataextractModule.cpp', '#include "Dataextract/Commands/cvycommanddatalinkupdate.h"\n',
      'Dataextract/Module/DataextractModule.cpp', 'the entry stays thin, over its registry in Dataextract/Module'),
+    # render/'s inner headers: for the render areas above and render's tests, not the program nor
+    # other tests.
+    ('app/services/cvyscriptengineimpl.cpp', '#include "cvygl.h"\n',
+     'app/services/cvyscriptengineimpl.cpp', 'include "cvygl.h" is an inner header of render/common'),
+    ('+tests/fuzz/fuzz_stray.cpp', '#include <vyglobject.h>\n',
+     'tests/fuzz/fuzz_stray.cpp', 'include "vyglobject.h" is an inner header of render/common'),
+    # The modeller modules, named in lower case, in the same shape.
+    ('~Plugins/Solidmodel/CMakeLists.txt',
+     ('SOURCES Module/SolidmodelModule.cpp', 'SOURCES Module/SolidmodelModule.cpp Module/CVySpatialSolids.cpp'),
+     'Plugins/Solidmodel/CMakeLists.txt', 'its entry is the one file Module/SolidmodelModule.cpp'),
+    ('+Plugins/Solidmodel/Module/CVyStrayModule.cpp', 'ODRX_DEFINE_DYNAMIC_MODULE(StrayModule)\n',
+     'Plugins/Solidmodel/Module/CVyStrayModule.cpp', 'defines a module entry: solidmodel has one'),
+    ('-Plugins/Solidstub/Module/VySolidstubModuleRegistry.cpp', '',
+     'Plugins/Solidstub/Module/SolidstubModule.cpp', 'has no registry beside it'),
 ]
 for relative, text, where, why in cases:
     # A leading "+" plants a new file instead of a line in an existing one; "-" removes the file;

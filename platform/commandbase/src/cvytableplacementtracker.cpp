@@ -1,4 +1,4 @@
-#include "Sheetgroups/Sheetlist/CVySheetListTableTracker.h"
+#include "cvytableplacementtracker.h"
 
 #include <cmath>
 
@@ -9,13 +9,13 @@
 #include "cvydocument.h"
 #include "cvyhittestinfo.h"
 
-CVySheetListTableTracker::CVySheetListTableTracker(CVyDocument* document)
+CVyTablePlacementTracker::CVyTablePlacementTracker(CVyDocument* document)
   : CVyEdInputTracker(document, nullptr)
 {}
 
-CVySheetListTableTracker::~CVySheetListTableTracker() = default;
+CVyTablePlacementTracker::~CVyTablePlacementTracker() = default;
 
-void CVySheetListTableTracker::setPolyline(OdGePoint3d lower, OdGePoint3d upper)
+void CVyTablePlacementTracker::setPolyline(OdGePoint3d lower, OdGePoint3d upper)
 {
   m_outline = OdDbPolyline::createObject();
   CVyDocument* document = GetVyDocument();
@@ -39,7 +39,7 @@ void CVySheetListTableTracker::setPolyline(OdGePoint3d lower, OdGePoint3d upper)
   drawRectangle(lower, upper, yPart, xPart);
 }
 
-void CVySheetListTableTracker::drawRectangle(const OdGePoint3d& p1, const OdGePoint3d& p2,
+void CVyTablePlacementTracker::drawRectangle(const OdGePoint3d& p1, const OdGePoint3d& p2,
                                              const OdGeVector3d& a, const OdGeVector3d& b)
 {
   if (m_outline.isNull())
@@ -68,7 +68,7 @@ void CVySheetListTableTracker::drawRectangle(const OdGePoint3d& p1, const OdGePo
   m_outline->setClosed(true);
 }
 
-void CVySheetListTableTracker::setGrid(const OdDbTable* table)
+void CVyTablePlacementTracker::setGrid(const OdDbTable* table)
 {
   m_grid.clear();
   if (!table)
@@ -117,7 +117,7 @@ void CVySheetListTableTracker::setGrid(const OdDbTable* table)
   }
 }
 
-void CVySheetListTableTracker::setValue(const OdGePoint3d& value)
+void CVyTablePlacementTracker::setValue(const OdGePoint3d& value)
 {
   CVyEdInputTracker::setValue(value);
   if (m_outline.isNull() || value.isEqualTo(m_last))
@@ -129,7 +129,7 @@ void CVySheetListTableTracker::setValue(const OdGePoint3d& value)
   m_last = value;
 }
 
-int CVySheetListTableTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
+int CVyTablePlacementTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
 {
   // The request hands the tracker its events but not the point: without this the outline stays
   // where the table was made, away from the cursor.
@@ -138,7 +138,7 @@ int CVySheetListTableTracker::Update(CVyTrackerContext* context, CVyHitTestInfo*
   return CVyEdInputTracker::Update(context, hit);
 }
 
-bool CVySheetListTableTracker::subWorldDraw(CVyTrackerContext* context)
+bool CVyTablePlacementTracker::subWorldDraw(CVyTrackerContext* context)
 {
   if (!context || m_outline.isNull())
     return true;
