@@ -83,6 +83,10 @@ TEST_F(CustBlockLabelScreenTest, ATakenLabelNameIsQuestionedAndAFreeOneRenamesTh
   // A second labelled element, whose label name the first one's rename then asks for.
   for (const char* answer : {"CBELEMENT", "Linear", "0,10", "10,10", "5,12", "0"})
     typeLine(QString::fromLatin1(answer));
+  // The block lies at the origin, at the edge of the new drawing's view: framed, as the edit
+  // below frames it, so that both pictures show the same elements.
+  typeLine(QStringLiteral("_ZOOM"));
+  typeLine(QStringLiteral("_E"));
 
   const int shown = ink(waitForShot(QStringLiteral("custblocklabel-before"), [](const QImage& s) { return ink(s) > 0; }));
   ASSERT_GT(shown, 0) << "screenshots/custblocklabel-before.png";

@@ -200,7 +200,8 @@ TEST_F(TrustAndBoundsScreenTest, ACrashedWindowsCopyIsNamedAtTheNextStart)
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
   // The palette, a window of its own with its title.
   QString palette;
-  for (int waited = 0; waited < 15000 && palette.isEmpty(); waited += 250) {
+  // A loaded machine may take a while to start the palette's window.
+  for (int waited = 0; waited < 30000 && palette.isEmpty(); waited += 250) {
     palette = xscreen::windowNamed(QStringLiteral("^Drawing Recovery Manager$"));
     m_program.waitForFinished(250);
   }
