@@ -1,4 +1,5 @@
 #include "vydraftingcommands.h"
+#include "vydialogsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,18 +198,9 @@ public:
     m_tabs->addTab(selectionCycling(), QStringLiteral("Selection Cycling"));
     m_tabs->setCurrentIndex(page);
     layout->addWidget(m_tabs);
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_error->hide();
+    m_error = errorLine(this);
     layout->addWidget(m_error);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-      if (apply())
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(checkedButtons(this, [this] { return apply(); }));
   }
 
 private:

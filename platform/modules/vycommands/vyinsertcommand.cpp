@@ -1,4 +1,5 @@
 #include "vyinsertcommand.h"
+#include "vydialogsupport.h"
 
 #include <cmath>
 
@@ -170,18 +171,9 @@ public:
     m_angle = field(turn, turnForm, "&Angle:", "0");
     layout->addWidget(turn);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_error->hide();
+    m_error = errorLine(this);
     layout->addWidget(m_error);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-      if (check())
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(checkedButtons(this, [this] { return check(); }));
     const auto follow = [this] {
       for (QLineEdit* e : {m_px, m_py, m_pz})
         e->setEnabled(!m_onScreen->isChecked());

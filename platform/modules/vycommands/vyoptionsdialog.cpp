@@ -1,4 +1,5 @@
 #include "vyoptionsdialog.h"
+#include "vydialogsupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,19 +124,9 @@ public:
     m_tabs->addTab(selectionPage(), QStringLiteral("&Selection"));
     m_tabs->addTab(profilesPage(), QStringLiteral("Pro&files"));
     layout->addWidget(m_tabs);
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = errorLine(this);
     layout->addWidget(m_error);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-      if (apply())
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(checkedButtons(this, [this] { return apply(); }));
     load();
   }
 

@@ -1,4 +1,5 @@
 #include "vysettingsdialogs.h"
+#include "vydialogsupport.h"
 
 #include <cmath>
 #include <vector>
@@ -83,18 +84,9 @@ public:
     m_display->setChecked(integerVariable(db, L"LWDISPLAY") != 0);
     layout->addWidget(m_display);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_error->hide();
+    m_error = errorLine(this);
     layout->addWidget(m_error);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-      if (apply())
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(checkedButtons(this, [this] { return apply(); }));
     connect(m_mm, &QRadioButton::toggled, this, [this] { fill(); });
     fill();
     select(m_current, integerVariable(db, L"CELWEIGHT"));
@@ -210,17 +202,9 @@ public:
     m_paper = field(form, "&Paper units:", QString::number(scale.paper, 'g', 12));
     m_drawing = field(form, "&Drawing units:", QString::number(scale.drawing, 'g', 12));
     layout->addLayout(form);
-    m_error = new QLabel(this);
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_error->hide();
+    m_error = errorLine(this);
     layout->addWidget(m_error);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-      if (check())
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(checkedButtons(this, [this] { return check(); }));
     m_unitsText = m_paper->text() + QLatin1Char('|') + m_drawing->text();
   }
   Scale scale() const { return m_scale; }
@@ -302,11 +286,7 @@ public:
     caption->setBuddy(m_list);
     left->addWidget(caption);
     left->addWidget(m_list);
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = errorLine(this);
     left->addWidget(m_error);
     layout->addLayout(left);
     auto* right = new QVBoxLayout;
