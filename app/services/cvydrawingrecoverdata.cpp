@@ -174,9 +174,14 @@ bool CVyDrawingRecoverData::MarkSessionStart(const QString& tempFolder)
       earlier = true;
       continue;
     }
-    if (kept.size() < 200)
-      kept << line;
+    // A folder since removed has no next start to tell; its line would only crowd out others.
+    if (!QFileInfo(folder).isDir())
+      continue;
+    kept << line;
   }
+  // Past the bound the oldest lines go: the newest are the sessions still running.
+  while (kept.size() >= 200)
+    kept.removeFirst();
   kept << Session() + QLatin1Char('\t') + mine;
   QString why;
   if (!VySafeFile::writeFile(g_marker, (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why,

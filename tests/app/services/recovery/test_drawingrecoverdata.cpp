@@ -96,17 +96,58 @@ TEST_F(DrawingRecoverDataTest, TheMarkerTellsOfAnEarlierSessionOfThisFolderThatD
 {
   const QString marker = m_temp.path() + QStringLiteral("/DRM.scr");
   // Another user-data folder's running session shares the temporary folder.
-  writeFile(marker, "other-session\t/elsewhere\n");
+  const QTemporaryDir elsewhere;
+  const QByteArray other = "other-session\t" + QDir::cleanPath(elsewhere.path()).toUtf8() + "\n";
+  writeFile(marker, other);
   EXPECT_FALSE(CVyDrawingRecoverData::MarkSessionStart(m_temp.path()));
   CVyDrawingRecoverData::MarkSessionEnd();
   QFile left(marker);
   ASSERT_TRUE(left.open(QIODevice::ReadOnly));
-  EXPECT_EQ(left.readAll(), QByteArray("other-session\t/elsewhere\n"));
+  EXPECT_EQ(left.readAll(), other);
   left.close();
   // A session of this folder that left its line (a crash, a kill) is seen by the next start.
   writeFile(marker, "killed-session\t" + QDir::cleanPath(m_data.path()).toUtf8() + "\n");
   EXPECT_TRUE(CVyDrawingRecoverData::MarkSessionStart(m_temp.path()));
   CVyDrawingRecoverData::MarkSessionEnd();
   EXPECT_FALSE(QFile::exists(marker));
+}
+
+// Many sessions share one temporary folder (every run of one user): lines of folders since removed
+// go, and past the bound the oldest go, so a killed session's line is still there at its next start.
+TEST_F(DrawingRecoverDataTest, AKilledSessionsLineOutlivesManyOthers)
+{
+  const QString marker = m_temp.path() + QStringLiteral("/DRM.scr");
+  const QTemporaryDir running;
+  const QByteArray mine = "killed\t" + QDir::cleanPath(m_data.path()).toUtf8() + "\n";
+  for (const QByteArray& others : {QByteArray("gone\t/no/such/folder\n"),
+                                   "running\t" + QDir::cleanPath(running.path()).toUtf8() + "\n"}) {
+    QByteArray text;
+    for (int i = 0; i < 250; ++i)
+      text += others;
+    writeFile(marker, text);
+    // Another folder's start, then this folder's session killed after it...
+    {
+      const QTemporaryDir starter;
+      qputenv("VY_VELKRANE_APPDATA_DIR", starter.path().toUtf8());
+      UserAppDataOverride::Refresh();
+      CVyDrawingRecoverData::MarkSessionStart(m_temp.path());
+      qputenv("VY_VELKRANE_APPDATA_DIR", m_data.path().toUtf8());
+      UserAppDataOverride::Refresh();
+    }
+    QFile file(marker);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(mine);
+    file.close();
+    // ...and a third folder's start before this folder's next one.
+    const QTemporaryDir third;
+    qputenv("VY_VELKRANE_APPDATA_DIR", third.path().toUtf8());
+    UserAppDataOverride::Refresh();
+    CVyDrawingRecoverData::MarkSessionStart(m_temp.path());
+    qputenv("VY_VELKRANE_APPDATA_DIR", m_data.path().toUtf8());
+    UserAppDataOverride::Refresh();
+    EXPECT_TRUE(CVyDrawingRecoverData::MarkSessionStart(m_temp.path())) << others.constData();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_LE(file.readAll().count('\n'), 200);
+  }
 }
 } // namespace
