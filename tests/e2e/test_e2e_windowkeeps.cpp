@@ -3,8 +3,8 @@
 // get their window resized and moved, the Properties palette floated and moved and the tool
 // matrix's auto-hide pin pressed; noru itself, started again on the same user-data folder, shows
 // the window and the palette where they were left. Every image the shell's code names is in the
-// program's resources. A preview of a page too large to draw says so and ends, offers no printing
-// while nothing can print, and leaves the drawing unchanged.
+// program's resources. A preview of a page too large to draw says so and ends, still offers its
+// Print, and leaves the drawing unchanged.
 #include <QAction>
 #include <QDirIterator>
 #include <QDockWidget>
@@ -26,6 +26,8 @@
 
 #include <set>
 
+#include "EdCommand.h"
+#include "EdCommandStack.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvyfiledata.h"
@@ -256,7 +258,7 @@ TEST_F(WindowKeepsTest, EveryImageTheShellNamesIsInTheProgramsResources)
 namespace
 {
 // A page of 50 m a side: its preview image at printer resolution would take gigabytes.
-TEST_F(WindowKeepsTest, AHugePagesPreviewSaysSoAndEndsOffersNoPrintAndLeavesTheDrawingUnchanged)
+TEST_F(WindowKeepsTest, AHugePagesPreviewSaysSoAndEndsAndLeavesTheDrawingUnchanged)
 {
   if (screenMissing())
     GTEST_SKIP() << "needs an X display and xdotool";
@@ -327,7 +329,7 @@ TEST_F(WindowKeepsTest, AHugePagesPreviewSaysSoAndEndsOffersNoPrintAndLeavesTheD
   look.stop();
   EXPECT_TRUE(ended) << "the preview ends with its message";
   EXPECT_FALSE(message.isEmpty());
-  EXPECT_FALSE(printShown) << "nothing in this program can print";
+  EXPECT_TRUE(printShown) << "a preview opened by PREVIEW prints";
   EXPECT_EQ(database->getDBMOD(), 0) << "a preview changes nothing in the drawing";
 }
 } // namespace
@@ -433,7 +435,8 @@ TEST_F(WindowKeepsTest, OpenContainingFolderAsksTheFileManagerToShowTheFile)
 
 namespace
 {
-// An image dropped on the drawing asks for a command no module gives: one line says so, and
+// An image dropped on the drawing asks for a command no module gives (the shipped modules give
+// it: it is taken away here, as a module that did not load would leave it): one line says so, and
 // neither "_Attach" nor the path runs as a command of its own.
 TEST_F(WindowKeepsTest, AFileDroppedForACommandNoModuleGivesSaysSoInOneLine)
 {
@@ -441,6 +444,10 @@ TEST_F(WindowKeepsTest, AFileDroppedForACommandNoModuleGivesSaysSoInOneLine)
   ASSERT_TRUE(program.window);
   CVyDocument* document = nullptr;
   ASSERT_TRUE(processUntil([&] { return (document = program.activeDocument()) != nullptr && quiet(document); }));
+  OdEdCommandStackPtr stack = odedRegCmds();
+  OdEdCommandPtr attach = stack->lookupCmd(OdString(L"EDITIMAGE"), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal);
+  ASSERT_FALSE(attach.isNull());
+  stack->removeCmd(attach->groupName(), attach->globalName());
   auto* window = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
   ASSERT_NE(window, nullptr);
   const QString picture = file(QStringLiteral("site photo.png"));
