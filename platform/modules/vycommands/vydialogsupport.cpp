@@ -16,6 +16,14 @@ QLabel* errorLine(QWidget* parent)
   return line;
 }
 
+bool refuseField(QLabel* line, QWidget* field, const QString& why)
+{
+  line->setText(why);
+  line->show();
+  field->setFocus();
+  return false;
+}
+
 QDialogButtonBox* checkedButtons(QDialog* dialog, std::function<bool()> check)
 {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

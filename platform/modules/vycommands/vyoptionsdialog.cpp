@@ -329,13 +329,10 @@ private:
 
   bool refuse(QWidget* field, const QString& why)
   {
-    m_error->setText(why);
-    m_error->show();
     for (int i = 0; i < m_tabs->count(); ++i)
       if (m_tabs->widget(i)->isAncestorOf(field))
         m_tabs->setCurrentIndex(i);
-    field->setFocus();
-    return false;
+    return refuseField(m_error, field, why);
   }
 
   // Every field is checked first: one bad value keeps the dialog open and everything as it was.

@@ -218,13 +218,7 @@ private:
     form->addRow(caption, edit);
     return edit;
   }
-  bool refuse(QLineEdit* field, const QString& why)
-  {
-    m_error->setText(why);
-    m_error->show();
-    field->setFocus();
-    return false;
-  }
+  bool refuse(QLineEdit* field, const QString& why) { return refuseField(m_error, field, why); }
   bool check()
   {
     const QString name = m_name->text().trimmed();

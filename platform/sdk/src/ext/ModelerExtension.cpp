@@ -435,6 +435,26 @@ OdResult coverCurve(const OdDbEntity* boundary, BODY*& sheet)
   return resultOf(api_cover_planar_wires({wire}, sheet));
 }
 
+// The one face of a profile: its own sheet (a region) or a cover of its closed curve, which
+// scratch takes back; eInvalidInput unless the profile gives exactly one face.
+OdResult profileFace(const OdDbEntity* profile, Scratch& scratch, FACE*& face)
+{
+  face = nullptr;
+  BODY* sheet = bodyOf(profile);
+  if (!sheet) {
+    const OdResult res = coverCurve(profile, sheet);
+    scratch.add(sheet);
+    if (res != eOk)
+      return res;
+  }
+  ENTITY_LIST faces;
+  api_get_faces(sheet, faces);
+  if (faces.count() != 1)
+    return eInvalidInput;
+  face = static_cast<FACE*>(faces[0]);
+  return eOk;
+}
+
 // The corners of a loop of straight edges, in loop order; false when it has an arc.
 bool cornersOf(LOOP* loop, std::vector<position>& corners)
 {
@@ -474,18 +494,9 @@ public:
     if (!profile || !std::isfinite(height) || std::fabs(height) < 1e-10 || !std::isfinite(taperAngle))
       return eInvalidInput;
     Scratch scratch;
-    BODY* sheet = bodyOf(profile);
-    if (!sheet) {
-      const OdResult res = coverCurve(profile, sheet);
-      scratch.add(sheet);
-      if (res != eOk)
-        return res;
-    }
-    ENTITY_LIST faces;
-    api_get_faces(sheet, faces);
-    if (faces.count() != 1)
-      return eInvalidInput;
-    auto* face = static_cast<FACE*>(faces[0]);
+    FACE* face = nullptr;
+    if (const OdResult res = profileFace(profile, scratch, face); res != eOk)
+      return res;
     const OdGeVector3d along = direction.isZeroLength() ? odVector(face->normal()) : direction.normal();
     const SPAvector path = height * SPAvector(along.x, along.y, along.z);
     BODY* made = nullptr;
@@ -535,17 +546,9 @@ public:
     if (!profile || !path)
       return eInvalidInput;
     Scratch scratch;
-    BODY* sheet = bodyOf(profile);
-    if (!sheet) {
-      const OdResult res = coverCurve(profile, sheet);
-      scratch.add(sheet);
-      if (res != eOk)
-        return res;
-    }
-    ENTITY_LIST faces;
-    api_get_faces(sheet, faces);
-    if (faces.count() != 1)
-      return eInvalidInput;
+    FACE* face = nullptr;
+    if (const OdResult res = profileFace(profile, scratch, face); res != eOk)
+      return res;
     std::vector<EDGE*> edges;
     outcome o = edgesOf(path, edges);
     for (EDGE* e : edges)
@@ -556,7 +559,7 @@ public:
     scratch.add(spine);
     BODY* made = nullptr;
     if (o.ok())
-      o = api_sweep_face_along(static_cast<FACE*>(faces[0]), spine, solid, made);
+      o = api_sweep_face_along(face, spine, solid, made);
     const OdResult res = resultOf(o);
     if (res == eOk)
       body = OdModelerBody::wrap(made);
@@ -601,18 +604,9 @@ public:
     if (!solid)
       return eNotImplementedYet; // revolved surfaces are not bodies of this modeller
     Scratch scratch;
-    BODY* sheet = bodyOf(profile);
-    if (!sheet) {
-      const OdResult res = coverCurve(profile, sheet);
-      scratch.add(sheet);
-      if (res != eOk)
-        return res;
-    }
-    ENTITY_LIST faces;
-    api_get_faces(sheet, faces);
-    if (faces.count() != 1)
-      return eInvalidInput;
-    auto* face = static_cast<FACE*>(faces[0]);
+    FACE* face = nullptr;
+    if (const OdResult res = profileFace(profile, scratch, face); res != eOk)
+      return res;
     std::vector<position> corners;
     BODY* made = nullptr;
     // A profile of straight edges turns into the modeller's own faces; any other on the kernel.
