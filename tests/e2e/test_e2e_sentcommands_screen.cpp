@@ -3,7 +3,8 @@
 // dialog, whose SAVETIME and crosshair size a restart keeps; the LWeight button's Settings...
 // opens the lineweight dialog; the annotation popup's Scale list... adds a scale the popup then
 // lists; Tools > Options... and OP open the options; Insert > Raster Image... attaches a picture
-// where it is clicked; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
+// where it is clicked; a PNG dragged from another program and dropped on the drawing is attached
+// where it was dropped; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
 // shows two drawings side by side.
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
 #include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
@@ -304,6 +306,70 @@ TEST_F(SentCommandsScreenTest, InsertRasterImageAttachesThePictureWhereItIsClick
   EXPECT_NEAR(v[1].toDouble(), 5.0, 2.0 / perUnit) << images[0].toStdString();
   EXPECT_EQ(v[2], QStringLiteral("40x30"));
   EXPECT_EQ(v[3], QStringLiteral("site.png"));
+}
+
+// A PNG dragged from another program (a drag source that speaks the X drag protocol itself, as a
+// file manager does) and dropped between the drawing's lines: the source hears at once that the
+// drop is done, while the attach still asks (else it keeps the pointer and the keyboard); a click
+// where it was dropped and Enter twice place the picture there, saved as an IMAGE with its
+// IMAGEDEF (ezdxf).
+TEST_F(SentCommandsScreenTest, APngDroppedFromAnotherProgramIsAttachedWhereItWasDropped)
+{
+  if (!screenReady())
+    return;
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(file(QStringLiteral("dropped.png"))));
+  ASSERT_TRUE(open()) << errors().toStdString();
+  const double perUnit = (m_lines.width() - 1) / 20.0;
+  const QPoint target(m_lines.left() + int(5 * perUnit + 0.5), m_lines.bottom() - int(5 * perUnit + 0.5));
+  // The source's window lies on the palettes, right of the drawing.
+  const QPoint from(m_lines.right() + 150, m_lines.top() + 40);
+  QProcess source;
+  source.start(testHelperDir() + QStringLiteral("/noru_drag_source"),
+               {file(QStringLiteral("dropped.png")), QString::number(from.x() - 60),
+                QString::number(from.y() - 40), QStringLiteral("10")});
+  ASSERT_TRUE(source.waitForStarted(5000));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Drag Source")).isEmpty()) << "no drag source";
+  xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+  settle(300);
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+  settle(300);
+  for (int step = 1; step <= 6; ++step) {
+    const QPoint p = from + (target - from) * step / 6;
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    settle(250);
+  }
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  ASSERT_TRUE(source.waitForFinished(20000)) << "the drag source did not end";
+  const QString said = QString::fromUtf8(source.readAllStandardOutput());
+  waitForShot(QStringLiteral("sent-drop-asks"), [](const QImage&) { return true; });
+  ASSERT_EQ(source.exitCode(), 0) << said.toStdString() << errors().toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("finished copy"))) << said.toStdString();
+  clickAt(target);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  typeLine(QString());
+  typeLine(QString());
+  waitForShot(QStringLiteral("sent-drop-placed"), [](const QImage&) { return true; });
+  saveAs(QStringLiteral("dropped.dxf"));
+  const QStringList images =
+    runEzdxf("import sys, ezdxf, os\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "defs = [os.path.basename(e.dxf.filename) for e in d.objects.query('IMAGEDEF')]\n"
+             "print('defs ' + ' '.join(defs))\n"
+             "for e in d.modelspace().query('IMAGE'):\n"
+             "    p, s = e.dxf.insert, e.dxf.image_size\n"
+             "    print('%.2f %.2f %gx%g %s' % (p.x, p.y, s.x, s.y, "
+             "os.path.basename(e.image_def.dxf.filename)))\n",
+             {file(QStringLiteral("dropped.dxf"))});
+  ASSERT_EQ(images.size(), 2) << images.join('\n').toStdString() << errors().toStdString();
+  EXPECT_EQ(images[0], QStringLiteral("defs dropped.png"));
+  const QStringList v = images[1].split(' ');
+  ASSERT_EQ(v.size(), 4) << images[1].toStdString();
+  EXPECT_NEAR(v[0].toDouble(), 5.0, 2.0 / perUnit) << images[1].toStdString();
+  EXPECT_NEAR(v[1].toDouble(), 5.0, 2.0 / perUnit) << images[1].toStdString();
+  EXPECT_EQ(v[2], QStringLiteral("8x6"));
+  EXPECT_EQ(v[3], QStringLiteral("dropped.png"));
 }
 
 // Insert > Block by Name... opens the insert dialog; OK with its block and a click places one
