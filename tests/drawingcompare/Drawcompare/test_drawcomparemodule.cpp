@@ -4,6 +4,7 @@
 // the engine asks for, matched exactly; the preview taken back on the main thread only.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,21 @@ TEST_F(DrawcompareModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
   EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), VyDrawcompareModuleRegistry::Host());
   VyDrawcompareModuleRegistry::Uninit();
   EXPECT_EQ(CDrawcompareUtils::Get(), nullptr);
+}
+
+// A program ended by exit() with the module still set up (as another library ends it, the web
+// engine on a lost display) runs the static destructors: the module's members go without calling
+// into a host that is gone, and the program ends with its status.
+TEST_F(DrawcompareModuleTest, AnEndByExitWhileSetUpRunsTheStaticDestructorsCleanly)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+    {
+      if (odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull() || !CDrawcompareUtils::Get())
+        std::exit(2);
+      std::exit(7);
+    },
+    ::testing::ExitedWithCode(7), "");
 }
 
 TEST(DrawcompareHostTest, TranslatesExactlyTheEnginesTexts)
