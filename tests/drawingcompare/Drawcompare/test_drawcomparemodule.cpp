@@ -11,6 +11,7 @@
 
 #include "support/sdk/commandrecorder.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include "EdCommandStack.h"
@@ -25,6 +26,14 @@
 #include "cvycommand.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
 #include "vythreadutils.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NORU_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORU_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace
 {
@@ -153,6 +162,12 @@ TEST_F(DrawcompareModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
 TEST_F(DrawcompareModuleTest, AnEndByExitWhileSetUpRunsTheStaticDestructorsCleanly)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#ifdef NORU_TEST_ADDRESS_SANITIZER
+  // What a program ended by exit() still holds is no leak of this test's: the sanitizer build's
+  // leak check would change the status the test reads.
+  const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+  qputenv("ASAN_OPTIONS", "halt_on_error=1:detect_leaks=0");
+#endif
   EXPECT_EXIT(
     {
       if (odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull() || !CDrawcompareUtils::Get())
@@ -160,6 +175,9 @@ TEST_F(DrawcompareModuleTest, AnEndByExitWhileSetUpRunsTheStaticDestructorsClean
       std::exit(7);
     },
     ::testing::ExitedWithCode(7), "");
+#ifdef NORU_TEST_ADDRESS_SANITIZER
+  qputenv("ASAN_OPTIONS", sanitizer);
+#endif
 }
 
 TEST(DrawcompareHostTest, TranslatesExactlyTheEnginesTexts)
