@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include "EdCommandStack.h"
@@ -199,6 +200,22 @@ void CVyDocumentWindowImpl::dropEvent(QDropEvent* event)
   // One file at a time: a drop of several does nothing.
   if (urls.size() != 1 || !IsAcceptableDropFile(urls.front().toLocalFile()))
     return;
-  InsertBlock(urls.front().toLocalFile());
   event->acceptProposedAction();
+  // The toolkit tells the source that the drop is done only once this returns; the command asks
+  // its questions in an event loop of its own, so it starts after that, or the source keeps the
+  // pointer and the keyboard until they are answered.
+  const QString path = urls.front().toLocalFile();
+  QTimer::singleShot(0, this, [this, path] {
+    if (VyMainWindow::IsQuiescent(m_document)) {
+      InsertBlock(path);
+      return;
+    }
+    // A command started in between would take the chain as its answers.
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->Write(CVyString(QStringLiteral("\n") +
+                           tr("Cannot take the dropped file %1 while a command runs.")
+                             .arg(QFileInfo(path).fileName().toHtmlEscaped()) +
+                           QStringLiteral("\n")),
+                 m_document);
+  });
 }

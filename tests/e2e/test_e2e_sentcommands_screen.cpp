@@ -3,7 +3,9 @@
 // dialog, whose SAVETIME and crosshair size a restart keeps; the LWeight button's Settings...
 // opens the lineweight dialog; the annotation popup's Scale list... adds a scale the popup then
 // lists; Tools > Options... and OP open the options; Insert > Raster Image... attaches a picture
-// where it is clicked; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
+// where it is clicked; the Profiles page exports, imports, renames, deletes, resets and makes a
+// profile current, which a restart keeps; a PNG dragged from another program and dropped on the drawing is attached
+// where it was dropped; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
 // shows two drawings side by side.
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/paths.h"
 #include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
@@ -71,12 +74,13 @@ protected:
     }
     return false;
   }
-  // The main window's rectangle on the screen.
-  QRect mainRect()
+  // The main window's rectangle on the screen, or that of the window given.
+  QRect mainRect() { return rectOf(m_main); }
+  QRect rectOf(const QString& window)
   {
     QProcess geometry;
     geometry.start(QStringLiteral("xdotool"),
-                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_main});
+                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
     geometry.waitForFinished(5000);
     const QString out = QString::fromUtf8(geometry.readAllStandardOutput());
     const auto value = [&](const char* name) {
@@ -161,6 +165,153 @@ TEST_F(SentCommandsScreenTest, TheCommandWindowsOptionsOpenTheOptionsWhoseValues
   quitWithoutSaving(QStringLiteral("sent-options-quit"));
   EXPECT_EQ(answerOf(QStringLiteral("(itoa (getvar \"SAVETIME\")) \",\" (itoa (getvar \"CURSORSIZE\"))")),
             QStringLiteral("5,12"));
+}
+
+// The options' Profiles page, by keys and clicks: Export... writes the current profile's file,
+// Import... reads it back twice under new names, Rename... and Delete change the list, Set Current
+// makes the profile chosen by its name current and the pages then write into it. The next start
+// is in that profile with its values, the renamed and deleted names are gone, and Reset takes the
+// profile back to its backup copy.
+TEST_F(SentCommandsScreenTest, TheProfilesPageManagesProfilesAndTheCurrentOneIsKeptAfterARestart)
+{
+  if (!screenReady())
+    return;
+  RunOptions options;
+  options.timeoutMs = 30000;
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  const QString dialog = waitForWindow(QStringLiteral("Options"));
+  ASSERT_FALSE(dialog.isEmpty()) << "no options dialog\n" << errors().toStdString();
+  const auto backToOptions = [&] {
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    settle(300);
+  };
+  key(QStringLiteral("alt+f"));
+  // A file of the dialog's own (Export... and the file half of Import...): its path typed.
+  const auto answerFile = [&](const QString& title, const QString& path) {
+    const QString box = waitForWindow(title);
+    ASSERT_FALSE(box.isEmpty()) << "no " << title.toStdString() << " box";
+    key(QStringLiteral("ctrl+a"));
+    type(path);
+    key(QStringLiteral("Return"));
+  };
+  const QString exported = file(QStringLiteral("mine.xml"));
+  key(QStringLiteral("alt+x"));
+  answerFile(QStringLiteral("Export Profile"), exported);
+  for (int waited = 0; waited < 10000 && !QFile::exists(exported); waited += 250)
+    settle(250);
+  ASSERT_TRUE(QFile::exists(exported)) << "Export... wrote nothing";
+  ASSERT_TRUE(windowGone(QStringLiteral("Export Profile")));
+  backToOptions();
+  // Import...: the file, then the name (a box of the same title).
+  const auto import = [&](const QString& name) {
+    key(QStringLiteral("alt+m"));
+    const QString fileBox = waitForWindow(QStringLiteral("Import Profile"));
+    ASSERT_FALSE(fileBox.isEmpty()) << "Import... opened nothing";
+    answerFile(QStringLiteral("Import Profile"), exported);
+    QString nameBox;
+    for (int waited = 0; waited < 10000; waited += 250) {
+      nameBox = xscreen::windowNamed(QStringLiteral("Import Profile"));
+      if (!nameBox.isEmpty() && nameBox != fileBox)
+        break;
+      settle(250);
+    }
+    ASSERT_FALSE(nameBox.isEmpty() || nameBox == fileBox) << "no name asked for the import";
+    key(QStringLiteral("ctrl+a"));
+    type(name);
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(windowGone(QStringLiteral("Import Profile")));
+    backToOptions();
+  };
+  import(QStringLiteral("Second"));
+  import(QStringLiteral("Third"));
+  waitForShot(QStringLiteral("sent-profiles-imported"), [](const QImage&) { return true; });
+  // The list takes the keys once clicked (below its rows); a profile is chosen by typing its name.
+  const QRect box = rectOf(dialog);
+  ASSERT_GT(box.width(), 200);
+  const auto choose = [&](const QString& name) {
+    clickAt(QPoint(box.left() + box.width() / 3, box.top() + box.height() * 2 / 3));
+    type(name);
+    settle(600);
+  };
+  choose(QStringLiteral("Third"));
+  key(QStringLiteral("alt+n"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Rename Profile")).isEmpty()) << "Rename... opened nothing";
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("Spare"));
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Rename Profile")));
+  backToOptions();
+  choose(QStringLiteral("Spare"));
+  key(QStringLiteral("alt+e"));
+  choose(QStringLiteral("Second"));
+  key(QStringLiteral("alt+c"));
+  // The pages show the profile made current; its crosshair and model background changed, then OK.
+  key(QStringLiteral("alt+d"));
+  key(QStringLiteral("alt+h"));
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("20"));
+  key(QStringLiteral("alt+b"));
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("#203040"));
+  waitForShot(QStringLiteral("sent-profiles-current"), [](const QImage&) { return true; });
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profiles-quit"));
+  EXPECT_EQ(
+    answerOf(QStringLiteral("(getvar \"CPROFILE\") \",\" (itoa (getvar \"CURSORSIZE\"))")).toStdString(),
+    "Second,20");
+  for (const char* name : {"Third", "Spare"}) {
+    write(QStringLiteral("gone.scr"), QByteArray("-PROFILE\nSet\n") + name + "\n_QUIT\n");
+    const RunResult gone =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("gone.scr"))}, options);
+    EXPECT_TRUE(gone.out.contains(QStringLiteral("There is no profile %1.").arg(QLatin1String(name))))
+      << gone.out.toStdString();
+  }
+
+  // Reset takes the current profile back to its backup copy (made from the imported file, with
+  // the standard black background): its files exported before and after the reset say so.
+  m_main.clear();
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  const QString again = waitForWindow(QStringLiteral("Options"));
+  ASSERT_FALSE(again.isEmpty());
+  key(QStringLiteral("alt+f"));
+  const QRect boxAgain = rectOf(again);
+  clickAt(QPoint(boxAgain.left() + boxAgain.width() / 3, boxAgain.top() + boxAgain.height() * 2 / 3));
+  type(QStringLiteral("Second"));
+  settle(600);
+  const auto exportAs = [&](const QString& name) {
+    key(QStringLiteral("alt+x"));
+    answerFile(QStringLiteral("Export Profile"), file(name));
+    for (int waited = 0; waited < 10000 && !QFile::exists(file(name)); waited += 250)
+      settle(250);
+    ASSERT_TRUE(windowGone(QStringLiteral("Export Profile")));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), again});
+    settle(300);
+  };
+  exportAs(QStringLiteral("before.xml"));
+  key(QStringLiteral("alt+t"));
+  exportAs(QStringLiteral("after.xml"));
+  waitForShot(QStringLiteral("sent-profiles-reset"), [](const QImage&) { return true; });
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
+  // The model background an exported file holds (its attributes come in any order).
+  const auto modelBackground = [&](const QString& name) {
+    const QString element =
+      QRegularExpression(QStringLiteral("<setting [^>]*name=\"graphicswinmodelbackgrndcolor\"[^>]*>"))
+        .match(read(file(name)))
+        .captured(0);
+    const QRegularExpressionMatch value =
+      QRegularExpression(QStringLiteral("value=\"(\\d+)\"")).match(element);
+    return value.hasMatch() ? value.captured(1).toStdString() : "none in " + name.toStdString();
+  };
+  // The file keeps a colour blue first: #203040 is 0x403020 there.
+  EXPECT_EQ(modelBackground(QStringLiteral("before.xml")), std::to_string(0x403020));
+  EXPECT_EQ(modelBackground(QStringLiteral("after.xml")), "0");
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profiles-quit-reset"));
 }
 
 // The LWeight button's right-click Settings...: the lineweight dialog, whose Display Lineweight
@@ -304,6 +455,70 @@ TEST_F(SentCommandsScreenTest, InsertRasterImageAttachesThePictureWhereItIsClick
   EXPECT_NEAR(v[1].toDouble(), 5.0, 2.0 / perUnit) << images[0].toStdString();
   EXPECT_EQ(v[2], QStringLiteral("40x30"));
   EXPECT_EQ(v[3], QStringLiteral("site.png"));
+}
+
+// A PNG dragged from another program (a drag source that speaks the X drag protocol itself, as a
+// file manager does) and dropped between the drawing's lines: the source hears at once that the
+// drop is done, while the attach still asks (else it keeps the pointer and the keyboard); a click
+// where it was dropped and Enter twice place the picture there, saved as an IMAGE with its
+// IMAGEDEF (ezdxf).
+TEST_F(SentCommandsScreenTest, APngDroppedFromAnotherProgramIsAttachedWhereItWasDropped)
+{
+  if (!screenReady())
+    return;
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(file(QStringLiteral("dropped.png"))));
+  ASSERT_TRUE(open()) << errors().toStdString();
+  const double perUnit = (m_lines.width() - 1) / 20.0;
+  const QPoint target(m_lines.left() + int(5 * perUnit + 0.5), m_lines.bottom() - int(5 * perUnit + 0.5));
+  // The source's window lies on the palettes, right of the drawing.
+  const QPoint from(m_lines.right() + 150, m_lines.top() + 40);
+  QProcess source;
+  source.start(testHelperDir() + QStringLiteral("/noru_drag_source"),
+               {file(QStringLiteral("dropped.png")), QString::number(from.x() - 60),
+                QString::number(from.y() - 40), QStringLiteral("10")});
+  ASSERT_TRUE(source.waitForStarted(5000));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Drag Source")).isEmpty()) << "no drag source";
+  xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+  settle(300);
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+  settle(300);
+  for (int step = 1; step <= 6; ++step) {
+    const QPoint p = from + (target - from) * step / 6;
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    settle(250);
+  }
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  ASSERT_TRUE(source.waitForFinished(20000)) << "the drag source did not end";
+  const QString said = QString::fromUtf8(source.readAllStandardOutput());
+  waitForShot(QStringLiteral("sent-drop-asks"), [](const QImage&) { return true; });
+  ASSERT_EQ(source.exitCode(), 0) << said.toStdString() << errors().toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("finished copy"))) << said.toStdString();
+  clickAt(target);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  typeLine(QString());
+  typeLine(QString());
+  waitForShot(QStringLiteral("sent-drop-placed"), [](const QImage&) { return true; });
+  saveAs(QStringLiteral("dropped.dxf"));
+  const QStringList images =
+    runEzdxf("import sys, ezdxf, os\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "defs = [os.path.basename(e.dxf.filename) for e in d.objects.query('IMAGEDEF')]\n"
+             "print('defs ' + ' '.join(defs))\n"
+             "for e in d.modelspace().query('IMAGE'):\n"
+             "    p, s = e.dxf.insert, e.dxf.image_size\n"
+             "    print('%.2f %.2f %gx%g %s' % (p.x, p.y, s.x, s.y, "
+             "os.path.basename(e.image_def.dxf.filename)))\n",
+             {file(QStringLiteral("dropped.dxf"))});
+  ASSERT_EQ(images.size(), 2) << images.join('\n').toStdString() << errors().toStdString();
+  EXPECT_EQ(images[0], QStringLiteral("defs dropped.png"));
+  const QStringList v = images[1].split(' ');
+  ASSERT_EQ(v.size(), 4) << images[1].toStdString();
+  EXPECT_NEAR(v[0].toDouble(), 5.0, 2.0 / perUnit) << images[1].toStdString();
+  EXPECT_NEAR(v[1].toDouble(), 5.0, 2.0 / perUnit) << images[1].toStdString();
+  EXPECT_EQ(v[2], QStringLiteral("8x6"));
+  EXPECT_EQ(v[3], QStringLiteral("dropped.png"));
 }
 
 // Insert > Block by Name... opens the insert dialog; OK with its block and a click places one

@@ -38,9 +38,18 @@ public:
 // The module's own members, alive from Init to Uninit.
 struct State
 {
+  // Gone without Uninit, as static destructors end a program that exit() ends while the module is
+  // set up: the engine lets the host go first, or the controller's last clearing would take the
+  // preview back through it; the host outlives the controller (declared first).
+  ~State()
+  {
+    CDrawcomparecoreUtils* core = CDrawcomparecoreUtils::Get();
+    if (host && core && core->getExternalImplementation() == host.get())
+      core->setExternalImplementation(nullptr);
+  }
   OdStaticRxObject<EditorEvents> editor;
-  std::unique_ptr<CDrawcompareUtils> controller;
   std::unique_ptr<CVyExternalImplementationNoru> host;
+  std::unique_ptr<CDrawcompareUtils> controller;
 };
 CVyModuleRegistration<State> s_registration;
 

@@ -162,7 +162,7 @@ private:
   {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    m_support = field(page, form, "Support &file search path (folders separated by ;):", "support");
+    m_support = field(page, form, "Support file search pat&h (folders separated by ;):", "support");
     m_templates = field(page, form, "&Template folder:", "templates");
     m_autosaveFolder = field(page, form, "&Automatic save file location:", "SAVEFILEPATH");
     m_temporary = new QLabel(page);

@@ -4,12 +4,14 @@
 // the engine asks for, matched exactly; the preview taken back on the main thread only.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "support/sdk/commandrecorder.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include "EdCommandStack.h"
@@ -24,6 +26,14 @@
 #include "cvycommand.h"
 #include "Drawcomparecore/Core/DrawcomparecoreUtils.h"
 #include "vythreadutils.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NORU_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORU_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace
 {
@@ -144,6 +154,30 @@ TEST_F(DrawcompareModuleTest, ALoadThatFailsHalfWayTakesBackWhatItDid)
   EXPECT_EQ(CDrawcomparecoreUtils::Get()->getExternalImplementation(), VyDrawcompareModuleRegistry::Host());
   VyDrawcompareModuleRegistry::Uninit();
   EXPECT_EQ(CDrawcompareUtils::Get(), nullptr);
+}
+
+// A program ended by exit() with the module still set up (as another library ends it, the web
+// engine on a lost display) runs the static destructors: the module's members go without calling
+// into a host that is gone, and the program ends with its status.
+TEST_F(DrawcompareModuleTest, AnEndByExitWhileSetUpRunsTheStaticDestructorsCleanly)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+#ifdef NORU_TEST_ADDRESS_SANITIZER
+  // What a program ended by exit() still holds is no leak of this test's: the sanitizer build's
+  // leak check would change the status the test reads.
+  const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+  qputenv("ASAN_OPTIONS", "halt_on_error=1:detect_leaks=0");
+#endif
+  EXPECT_EXIT(
+    {
+      if (odrxDynamicLinker()->loadModule(L"Drawcompare", false).isNull() || !CDrawcompareUtils::Get())
+        std::exit(2);
+      std::exit(7);
+    },
+    ::testing::ExitedWithCode(7), "");
+#ifdef NORU_TEST_ADDRESS_SANITIZER
+  qputenv("ASAN_OPTIONS", sanitizer);
+#endif
 }
 
 TEST(DrawcompareHostTest, TranslatesExactlyTheEnginesTexts)
