@@ -29,6 +29,20 @@ public:
   void setNormal(const OdGeVector3d& normal);
   // Group 13, 14, 15, 16 of the kinds that have them.
   OdGePoint3d definingPoint(int code) const;
+  // Where the text stands: set, it stays there (bit 128 of group 70) until the default is asked
+  // for again.
+  bool isUsingDefaultTextPosition() const;
+  void setTextPosition(const OdGePoint3d& point);
+  void useDefaultTextPosition();
+  // Draws the dimension anew from its points and its style (with the style's overrides the
+  // dimension keeps): its block's lines, arrowheads, text and definition points, the measurement
+  // (group 42) and the default text position. Rotated and aligned dimensions; the other kinds
+  // answer eNotApplicable and keep their block. A dimension outside a drawing gets its
+  // measurement only.
+  OdResult recomputeDimBlock();
+  // What a moved text does (the style's DIMTMOVE, or the dimension's override): 0 the dimension
+  // line follows it.
+  int dimtmove() const;
 
 protected:
   // A dimension made in code gets the file form's groups of its kind before a first setter.
@@ -44,6 +58,10 @@ public:
   double rotation() const; // radians
   OdGePoint3d xLine1Point() const;
   OdGePoint3d xLine2Point() const;
+  void setRotation(double angle);
+  void setXLine1Point(const OdGePoint3d& point);
+  void setXLine2Point(const OdGePoint3d& point);
+  void setDimLinePoint(const OdGePoint3d& point);
 };
 
 class ODSDK_EXPORT OdDbAlignedDimension : public OdDbDimension
