@@ -133,6 +133,7 @@ void readStyle(Look& look, const OdDbDimension* d, OdDbDatabase* db)
   look.blk1 = s->dimblk1();
   look.blk2 = s->dimblk2();
   look.txsty = s->dimtxsty();
+  look.dsep = s->dimdsep();
   look.clrd = s->dimclrd();
   look.clre = s->dimclre();
   look.clrt = s->dimclrt();
