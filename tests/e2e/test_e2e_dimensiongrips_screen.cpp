@@ -1,6 +1,6 @@
 // A linear dimension's grips through the program on an X server with real clicks: selected, it
-// shows grips on its two measured points, its line and its text; a measured point dragged away
-// draws the dimension anew (its extension line where the point went), U takes the drag back, a
+// shows grips on its two measured points, its line and its text; while a measured point is
+// dragged the dimension is drawn to it; dropped, it draws the dimension anew (its extension line where the point went), U takes the drag back, a
 // second drag is saved, and ezdxf reads the new point, the measurement and a block whose lines
 // stand on the new points.
 #include <QFile>
@@ -119,6 +119,16 @@ protected:
     const QPoint from = at(10, 0);
     clickAt(from);
     moveTo(from + by / 2);
+    // While dragged, the dimension is drawn to where the point would go: its line runs on past
+    // the old end.
+    const double middle = 10 + by.x() / 2 * unitsPerPixel;
+    const QRect past(at(10.5, 8) - QPoint(0, 2), at(middle - 0.5, 8) + QPoint(0, 2));
+    const auto previewed = [&](const QImage& s) {
+      return boxOf(s, isGreen, past).width() > past.width() / 2;
+    };
+    const QImage dragging = waitForShot(name + QStringLiteral("-dragging"), previewed);
+    EXPECT_TRUE(previewed(dragging)) << "no picture while dragged: screenshots/" << name.toStdString()
+                                     << "-dragging.png";
     clickAt(from + by);
     moveTo(QPoint(2, 2));
   }

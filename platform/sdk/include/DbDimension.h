@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "DbKeptGroups.h"
+
+struct OdDbDimensionLook;
 
 // Dimensions: the block that draws them, their style, text and the points each kind measures.
 // The kind is bits 0-2 of group 70 (0 rotated or linear, 1 aligned, 2 angular by two lines,
@@ -43,10 +47,17 @@ public:
   // What a moved text does (the style's DIMTMOVE, or the dimension's override): 0 the dimension
   // line follows it.
   int dimtmove() const;
+  // A copy outside the drawing keeps the look of its style, so that it draws as the original
+  // while it is dragged.
+  OdRxObjectPtr clone() const override;
+  std::shared_ptr<const OdDbDimensionLook> copiedLook() const { return m_copiedLook; }
 
 protected:
   // A dimension made in code gets the file form's groups of its kind before a first setter.
   void ensureForm(int kind, const char* marker);
+
+private:
+  std::shared_ptr<const OdDbDimensionLook> m_copiedLook;
 };
 
 class ODSDK_EXPORT OdDbRotatedDimension : public OdDbDimension

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "DbTextStyleTableRecord.h"
 #include "Gi/GiContext.h"
 #include "Gi/GiTextStyle.h"
+#include "Gi/GiWorldDraw.h"
+#include "Ge/GeMatrix3d.h"
 #include "OdError.h"
 #include "ResBuf.h"
 #include "../dxf/DxfOcs.h"
@@ -262,8 +265,19 @@ void readOverrides(Look& look, const OdDbDimension* d, OdDbDatabase* db)
   }
 }
 
+} // namespace
+
+struct OdDbDimensionLook : Look
+{};
+
+namespace
+{
 Look lookOf(const OdDbDimension* d, OdDbDatabase* db)
 {
+  // A copy outside its drawing looks as its original did.
+  if (!db)
+    if (const std::shared_ptr<const OdDbDimensionLook> copied = d->copiedLook())
+      return *copied;
   Look look;
   readStyle(look, d, db);
   readOverrides(look, d, db);
@@ -519,6 +533,73 @@ bool oddbLinearDimensionFrame(const OdDbDimension* d, OdDbLinearDimensionFrame& 
   return finitePoint(f.xLine1) && finitePoint(f.xLine2) && finitePoint(f.linePoint) &&
          std::isfinite(f.along.x) && std::isfinite(f.along.y) && std::isfinite(f.along.z) &&
          f.along.length() > 0.5;
+}
+
+bool oddbDrawLinearDimension(const OdDbDimension* d, OdGiWorldDraw* draw)
+{
+  OdDbLinearDimensionFrame frame;
+  if (!draw || !oddbLinearDimensionFrame(d, frame))
+    return false;
+  OdDbDatabase* db = d->database() ? d->database() : draw->context() ? draw->context()->database() : nullptr;
+  const Look look = lookOf(d, db);
+  const OdGePoint3d textAt =
+    d->isUsingDefaultTextPosition() ? defaultTextPosition(frame, look) : d->textPosition();
+  const Picture picture = pictureOf(d, frame, look, textAt);
+  OdGiGeometry& geometry = draw->geometry();
+  for (const Picture::Segment& s : picture.lines) {
+    const OdGePoint3d ends[2] = {s.from, s.to};
+    geometry.polyline(2, ends);
+  }
+  for (const Picture::Arrow& a : picture.arrows) {
+    if (!(look.asz > 0.0))
+      break;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(a.block.openObject());
+    if (!block.isNull()) {
+      const OdGeMatrix3d place =
+        OdGeMatrix3d::translation(a.tip - OdGePoint3d::kOrigin) * OdGeMatrix3d::planeToWorld(frame.normal) *
+        OdGeMatrix3d::rotation(angleInPlane(frame.normal, a.pointing), OdGeVector3d::kZAxis) *
+        OdGeMatrix3d::scaling(look.asz);
+      geometry.pushModelTransform(place);
+      for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+        if (OdDbEntityPtr e = it->entity())
+          geometry.draw(e.get());
+      geometry.popModelTransform();
+      continue;
+    }
+    const OdGePoint3d base = a.tip - a.pointing * look.asz;
+    const OdGeVector3d across = frame.normal.crossProduct(a.pointing).normal() * (look.asz / 6);
+    const OdGePoint3d corners[3] = {a.tip, base + across, base - across};
+    OdGiSubEntityTraits& traits = draw->subEntityTraits();
+    const OdGiFillType fill = traits.fillType();
+    traits.setFillType(kOdGiFillAlways);
+    geometry.polygon(3, corners);
+    traits.setFillType(fill);
+  }
+  if (!picture.text.isEmpty() && picture.textHeight > 0.0) {
+    const OdGeVector3d up = frame.normal.crossProduct(picture.textDirection).normal();
+    const OdGePoint3d start = picture.textAt -
+                              picture.textDirection * (textWidth(picture.text, picture.textHeight) / 2) -
+                              up * (picture.textHeight / 2);
+    geometry.text(start, frame.normal, picture.textDirection, picture.textHeight, 1.0, 0.0, picture.text);
+  }
+  return true;
+}
+
+OdRxObjectPtr OdDbDimension::clone() const
+{
+  OdRxObjectPtr copy = OdDbKeptGroupsEntity::clone();
+  if (OdDbDimension* d = dynamic_cast<OdDbDimension*>(copy.get())) {
+    if (OdDbDatabase* db = database()) {
+      auto look = std::make_shared<OdDbDimensionLook>();
+      static_cast<Look&>(*look) = lookOf(this, db);
+      // Blocks of the drawing are not opened from a copy that may outlive it.
+      look->blk = look->blk1 = look->blk2 = look->txsty = OdDbObjectId();
+      d->m_copiedLook = look;
+    } else {
+      d->m_copiedLook = m_copiedLook;
+    }
+  }
+  return copy;
 }
 
 int OdDbDimension::dimtmove() const { return lookOf(this, database()).tmove; }

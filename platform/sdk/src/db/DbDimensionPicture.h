@@ -6,6 +6,7 @@
 #include "Ge/GeVector3d.h"
 
 class OdDbDimension;
+class OdGiWorldDraw;
 
 struct OdDbLinearDimensionFrame
 {
@@ -18,3 +19,7 @@ struct OdDbLinearDimensionFrame
 
 // False for a dimension of another kind, or whose direction is not finite.
 bool oddbLinearDimensionFrame(const OdDbDimension* dimension, OdDbLinearDimensionFrame& frame);
+
+// Draws a linear dimension outside a drawing (a copy being dragged) from its points, with the
+// style of the drawing the draw is for; false for another kind.
+bool oddbDrawLinearDimension(const OdDbDimension* dimension, OdGiWorldDraw* draw);

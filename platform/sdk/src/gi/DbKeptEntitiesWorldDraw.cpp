@@ -22,6 +22,7 @@
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDimension.h"
+#include "../db/DbDimensionPicture.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
 #include "DbHatch.h"
@@ -982,6 +983,9 @@ bool OdDbDimension::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const OdString name = dimBlockName();
   OdDbDatabase* db = database();
+  // A copy outside the drawing (one being dragged) has no block of its own to show.
+  if (!db && oddbDrawLinearDimension(this, draw))
+    return true;
   if (name.isEmpty() || !db)
     return false;
   OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
