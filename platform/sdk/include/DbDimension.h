@@ -15,6 +15,7 @@ class ODSDK_EXPORT OdDbDimension : public OdDbKeptGroupsEntity
 
 public:
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   // A dimension of R12's form (no subclass markers) is read into the parts of the current form.
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   OdDbDimension();

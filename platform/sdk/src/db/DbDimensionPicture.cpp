@@ -486,6 +486,24 @@ OdDbObjectId defpointsLayer(OdDbDatabase* db)
   return layers->add(layer);
 }
 
+// Whether another dimension of the same space draws the block too (a copy made before its points
+// moved): it keeps that block, this one gets its own.
+bool sharedWithAnother(const OdDbDimension* d, const OdString& name)
+{
+  OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(d->ownerId().openObject());
+  if (owner.isNull())
+    return false;
+  const OdDbObjectId self = d->objectId();
+  for (OdDbObjectIteratorPtr it = owner->newIterator(); !it->done(); it->step()) {
+    if (it->objectId() == self)
+      continue;
+    OdDbDimensionPtr other = OdDbDimension::cast(it->objectId().openObject());
+    if (!other.isNull() && other->dimBlockName().iCompare(name) == 0)
+      return true;
+  }
+  return false;
+}
+
 OdDbObjectId blockFor(OdDbDimension* d, OdDbDatabase* db, bool& made)
 {
   made = false;
@@ -497,7 +515,7 @@ OdDbObjectId blockFor(OdDbDimension* d, OdDbDatabase* db, bool& made)
     const OdDbObjectId id = table->getAt(name);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
     // Only an anonymous block is the dimension's own picture.
-    if (!block.isNull() && block->isAnonymous())
+    if (!block.isNull() && block->isAnonymous() && !sharedWithAnother(d, name))
       return id;
   }
   table->upgradeOpen();
@@ -600,6 +618,41 @@ OdRxObjectPtr OdDbDimension::clone() const
     }
   }
   return copy;
+}
+
+// A rotated or aligned dimension moves, turns, scales or mirrors with its points, and is drawn
+// anew; the other kinds keep theirs.
+OdResult OdDbDimension::subTransformBy(const OdGeMatrix3d& xfm)
+{
+  OdDbLinearDimensionFrame f;
+  if (!oddbLinearDimensionFrame(this, f))
+    return eNotApplicable;
+  OdGeVector3d n = f.normal;
+  n.transformBy(xfm);
+  OdGeVector3d along = f.along;
+  along.transformBy(xfm);
+  if (!(n.length() > 1e-12) || !std::isfinite(n.length()) || !std::isfinite(along.length()))
+    return eInvalidInput;
+  n.normalize();
+  OdGePoint3d p1 = f.xLine1, p2 = f.xLine2, line = f.linePoint, text = textPosition();
+  for (OdGePoint3d* p : {&p1, &p2, &line, &text}) {
+    p->transformBy(xfm);
+    if (!finitePoint(*p))
+      return eInvalidInput;
+  }
+  const bool placed = !isUsingDefaultTextPosition();
+  setGroupPoint(13, p1, "AcDbAlignedDimension");
+  setGroupPoint(14, p2, "AcDbAlignedDimension");
+  setGroupPoint(10, line, "AcDbDimension");
+  setNormal(n);
+  if (OdDbRotatedDimension::cast(this).get()) {
+    along -= n * along.dotProduct(n);
+    if (along.length() > 1e-12)
+      setGroupDouble(50, angleInPlane(n, along) * 180.0 / M_PI, "AcDbAlignedDimension");
+  }
+  if (placed)
+    setGroupPoint(11, oddxf::worldToPlane(n, text), "AcDbDimension");
+  return recomputeDimBlock();
 }
 
 int OdDbDimension::dimtmove() const { return lookOf(this, database()).tmove; }

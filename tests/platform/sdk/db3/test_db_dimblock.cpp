@@ -21,6 +21,8 @@
 #include "DbMText.h"
 #include "DbPoint.h"
 #include "DbSolid.h"
+#include "Ge/GePlane.h"
+#include "Ge/GeMatrix3d.h"
 #include "ResBuf.h"
 #include "support/sdk/dbtestsupport.h"
 #include "support/sdk/dxfcheck.h"
@@ -369,6 +371,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, DimensionPictureTest, ::testing::ValuesIn(cases(
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+class DimensionMoveTest : public DbTest
+{};
+
+// A copy draws the original's block until it moves (as COPY makes it); moved, it gets a block of
+// its own and the original keeps its picture. A mirror keeps the measurement.
+TEST_F(DimensionMoveTest, AMovedCopyGetsItsOwnBlockAndTheOriginalKeepsItsPicture)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbRotatedDimensionPtr d = OdDbRotatedDimension::createObject();
+  d->setXLine1Point(OdGePoint3d(0, 0, 0));
+  d->setXLine2Point(OdGePoint3d(10, 0, 0));
+  d->setDimLinePoint(OdGePoint3d(5, 5, 0));
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  ms->appendOdDbEntity(d);
+  ASSERT_EQ(d->recomputeDimBlock(), eOk);
+  const std::vector<std::string> before = blockFacts(db, d);
+  OdDbRotatedDimensionPtr copy = OdDbRotatedDimension::cast(d->clone());
+  ASSERT_FALSE(copy.isNull());
+  ms->appendOdDbEntity(copy);
+  ASSERT_TRUE(copy->dimBlockName() == d->dimBlockName());
+  ASSERT_EQ(copy->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 20, 0))), eOk);
+  EXPECT_FALSE(copy->dimBlockName() == d->dimBlockName());
+  EXPECT_EQ(blockFacts(db, d), before) << "the original's picture stays";
+  EXPECT_TRUE(copy->xLine2Point().isEqualTo(OdGePoint3d(10, 20, 0)));
+  expectFacts({"line 0.0000 20.0625 0.0000 25.1800", "line 10.0000 20.0625 10.0000 25.1800",
+               "line * 25.0000 * 25.0000", "line * 25.0000 * 25.0000", "arrow 0.0000 25.0000 *",
+               "arrow 10.0000 25.0000 *", "text 10.0000 5.0000 25.0000 0.1800",
+               "point 5.0000 25.0000 Defpoints", "point 0.0000 20.0000 Defpoints",
+               "point 10.0000 20.0000 Defpoints"},
+              blockFacts(db, copy), "the moved copy's block");
+
+  // Mirrored in the y axis: the same length, measured the other way.
+  ASSERT_EQ(d->transformBy(OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis))),
+            eOk);
+  EXPECT_TRUE(d->xLine2Point().isEqualTo(OdGePoint3d(-10, 0, 0)));
+  EXPECT_NEAR(d->measurement(), 10.0, 1e-9);
+  expectFacts({"line 0.0000 0.0625 0.0000 5.1800", "line -10.0000 0.0625 -10.0000 5.1800",
+               "line * 5.0000 * 5.0000", "line * 5.0000 * 5.0000", "arrow 0.0000 5.0000 *",
+               "arrow -10.0000 5.0000 *", "text 10.0000 -5.0000 5.0000 0.1800",
+               "point -5.0000 5.0000 Defpoints", "point 0.0000 0.0000 Defpoints",
+               "point -10.0000 0.0000 Defpoints"},
+              blockFacts(db, d), "the mirrored one's block");
+}
 
 TEST_F(DbTest, ADimensionOfAnotherKindKeepsItsBlock)
 {
