@@ -172,7 +172,9 @@ void readOverrides(Look& look, const OdDbDimension* d, OdDbDatabase* db)
     const double real = vt == 1040                 ? value->getDouble()
                         : vt == 1070 || vt == 1071 ? double(value->getInt32())
                                                    : 0.0;
-    const int whole = vt == 1070 ? value->getInt16() : vt == 1071 ? value->getInt32() : int(real);
+    const int whole = vt == 1070   ? value->getInt16()
+                      : vt == 1071 ? value->getInt32()
+                                   : (std::isfinite(real) && std::fabs(real) < 1e9 ? int(real) : 0);
     auto handleId = [&]() {
       return vt == 1005 && db ? db->getOdDbObjectId(value->getHandle()) : OdDbObjectId();
     };
@@ -283,8 +285,12 @@ Look lookOf(const OdDbDimension* d, OdDbDatabase* db)
   readOverrides(look, d, db);
   if (!(look.scale > 0.0) || !std::isfinite(look.scale))
     look.scale = 1.0;
-  for (double* v : {&look.asz, &look.exo, &look.exe, &look.txt, &look.gap})
+  // A size past what can be drawn draws nothing of that part.
+  for (double* v : {&look.asz, &look.exo, &look.exe, &look.txt, &look.gap}) {
     *v = std::isfinite(*v) && *v >= 0.0 ? *v * look.scale : 0.0;
+    if (!std::isfinite(*v) || *v > 1e15)
+      *v = 0.0;
+  }
   look.dec = std::max(0, std::min(8, look.dec));
   if (look.dsep <= 0 || look.dsep > 0x7e)
     look.dsep = '.';
