@@ -452,7 +452,8 @@ void dimensionPoints(const OdDbDimension* d, OdGePoint3dArray& p)
 // A rotated or aligned dimension: the extension lines' origins (0, 1), the dimension line (2)
 // and the text (3). An aligned dimension's line keeps its distance from the points measured; a
 // moved text stays where it is put and, unless the style lets it go alone, takes the line along.
-template <class Linear> OdResult linearMove(Linear* d, const std::set<int>& which, const OdGeVector3d& offset)
+template <class Linear>
+OdResult linearMove(Linear* d, const std::set<int>& which, const OdGeVector3d& offset)
 {
   OdDbLinearDimensionFrame before;
   if (!oddbLinearDimensionFrame(d, before))
