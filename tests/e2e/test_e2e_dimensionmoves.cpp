@@ -84,4 +84,44 @@ TEST_F(DimensionMovesRunTest, CopiedDimensionsStandWhereTheyGoWithBlocksOfTheirO
   EXPECT_EQ(blocks.size(), 5) << "each dimension draws a block of its own: "
                               << lines.join('\n').toStdString();
 }
+
+// A dimension a writer filed without its picture (ezdxf without render) is drawn from its points:
+// ZOOM E takes in its extension lines, from DIMEXO (0.625, the drawing's own setting, as the style
+// it names is not in the drawing) off the points to DIMEXE (1.25) past the line at y 5.
+TEST_F(DimensionMovesRunTest, ADimensionFiledWithoutItsPictureIsDrawnFromItsPoints)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_linear_dim(base=(5, 5), p1=(0, 0), p2=(10, 0))
+doc.saveas(sys.argv[1])
+print('made')
+)",
+                     {file(QStringLiteral("bare.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  write(QStringLiteral("run.scr"),
+        "_ZOOM\n_E\n(prin1 (strcat \"EXT\" (apply 'strcat (mapcar '(lambda (v) (strcat "
+        "\" \" (rtos v 2 6))) (append (getvar \"EXTMIN\") (getvar \"EXTMAX\"))))))\n");
+  RunOptions options;
+  options.timeoutMs = 60000;
+  const RunResult result = run(
+    {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr"), QStringLiteral("bare.dxf")},
+    options);
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const int at = result.out.indexOf(QStringLiteral("\"EXT "));
+  ASSERT_GE(at, 0) << result.out.toStdString();
+  const QStringList v =
+    result.out.mid(at + 5, result.out.indexOf('"', at + 1) - at - 5).split(' ', Qt::SkipEmptyParts);
+  ASSERT_EQ(v.size(), 6) << result.out.toStdString();
+  EXPECT_NEAR(v[1].toDouble(), 0.625, 1e-6) << result.out.toStdString();
+  EXPECT_GE(v[4].toDouble(), 6.25 - 1e-6) << result.out.toStdString();
+  EXPECT_LE(v[0].toDouble(), 1e-6) << result.out.toStdString();
+  EXPECT_GE(v[3].toDouble(), 10 - 1e-6) << result.out.toStdString();
+  // Nothing but the dimension: the text of "10" is no wider than the dimension.
+  EXPECT_GT(v[0].toDouble(), -1.0) << result.out.toStdString();
+  EXPECT_LT(v[3].toDouble(), 11.0) << result.out.toStdString();
+}
 } // namespace

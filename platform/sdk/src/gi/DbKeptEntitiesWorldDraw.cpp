@@ -986,14 +986,17 @@ bool OdDbDimension::subWorldDraw(OdGiWorldDraw* draw) const
   // A copy outside the drawing (one being dragged) has no block of its own to show.
   if (!db && oddbDrawLinearDimension(this, draw))
     return true;
-  if (name.isEmpty() || !db)
-    return false;
-  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
-  if (table.isNull())
-    return false;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(table->getAt(name).openObject());
-  if (block.isNull())
-    return false;
+  OdDbBlockTablePtr table =
+    name.isEmpty() || !db ? OdDbBlockTablePtr() : OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  OdDbBlockTableRecordPtr block =
+    table.isNull() ? OdDbBlockTableRecordPtr() : OdDbBlockTableRecord::cast(table->getAt(name).openObject());
+  if (block.isNull()) {
+    // A file that gave no picture (some writers leave it to the reader): the points measured
+    // apart are drawn.
+    OdDbLinearDimensionFrame frame;
+    return oddbLinearDimensionFrame(this, frame) && !frame.xLine1.isEqualTo(frame.xLine2) &&
+           oddbDrawLinearDimension(this, draw);
+  }
   drawBlockContents(draw, block);
   return true;
 }
