@@ -1,8 +1,9 @@
 // A linear dimension's grips through the program on an X server with real clicks: selected, it
 // shows grips on its two measured points, its line and its text; while a measured point is
-// dragged the dimension is drawn to it; dropped, it draws the dimension anew (its extension line where the point went), U takes the drag back, a
-// second drag is saved, and ezdxf reads the new point, the measurement and a block whose lines
-// stand on the new points.
+// dragged the dimension is drawn to it; dropped, the dimension is drawn anew (its extension line
+// where the point went), U takes the drag back, a second drag is saved, and ezdxf reads the new
+// point, the measurement and a block whose lines stand on the new points. The text's grip places
+// the text and takes the line along.
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -109,14 +110,14 @@ protected:
   }
   // Selects the dimension by a click on its line and drags its second point's grip by the
   // pixels given.
-  void selectAndDrag(const QString& name, const QPoint& by)
+  void selectAndDrag(const QString& name, const QPoint& by) { selectAndDragGrip(name, at(10, 0), by, true); }
+  void selectAndDragGrip(const QString& name, const QPoint& from, const QPoint& by, bool measuredPoint)
   {
     clickAt(at(7, 8));
     moveTo(QPoint(2, 2));
     const std::vector<QPoint> grips = {at(0, 0), at(10, 0), at(0, 8), at(5, 9.25)};
     const QImage selected = waitForShot(name, [&](const QImage& s) { return gripsAt(s, grips); });
     ASSERT_TRUE(gripsAt(selected, grips)) << "screenshots/" << name.toStdString() << ".png";
-    const QPoint from = at(10, 0);
     clickAt(from);
     moveTo(from + by / 2);
     // While dragged, the dimension is drawn to where the point would go: its line runs on past
@@ -126,13 +127,16 @@ protected:
     const auto previewed = [&](const QImage& s) {
       return boxOf(s, isGreen, past).width() > past.width() / 2;
     };
-    const QImage dragging = waitForShot(name + QStringLiteral("-dragging"), previewed);
-    EXPECT_TRUE(previewed(dragging)) << "no picture while dragged: screenshots/" << name.toStdString()
-                                     << "-dragging.png";
+    if (measuredPoint) {
+      const QImage dragging = waitForShot(name + QStringLiteral("-dragging"), previewed);
+      EXPECT_TRUE(previewed(dragging))
+        << "no picture while dragged: screenshots/" << name.toStdString() << "-dragging.png";
+    }
     clickAt(from + by);
     moveTo(QPoint(2, 2));
   }
-  QStringList saveAndRead(const QString& name)
+  QStringList saveAndRead(const QString& name) { return runAfterSave(name, kRead); }
+  QStringList runAfterSave(const QString& name, const char* script)
   {
     typeLine(QStringLiteral("_SAVEAS"));
     typeLine(QStringLiteral("DXF"));
@@ -142,7 +146,7 @@ protected:
     for (int i = 0; i < 40 && lines.isEmpty(); ++i) {
       m_program.waitForFinished(250);
       if (QFile::exists(file(name)))
-        lines = runEzdxf(kRead, {file(name)});
+        lines = runEzdxf(script, {file(name)});
     }
     return lines;
   }
@@ -220,6 +224,31 @@ TEST_F(DimensionGripsScreenTest, ADraggedMeasuredPointRedrawsTheDimensionUndoesA
   EXPECT_TRUE(hasLine(lines, 0, 0.5, 0, 9, 1e-3)) << lines.join('\n').toStdString();
   EXPECT_TRUE(hasLine(lines, savedX, savedY + 0.5, savedX, 9, 1e-3)) << lines.join('\n').toStdString();
   EXPECT_TRUE(hasLine(lines, 0, 8, savedX, 8, 1e-3)) << lines.join('\n').toStdString();
+}
+
+// The text's grip: the text stays where it is dropped and the line goes along with it (the
+// style's DIMTMOVE 0); ezdxf reads the placed text (group 70 bit 128) and the line's new place.
+TEST_F(DimensionGripsScreenTest, TheTextsGripPlacesTheTextAndTakesTheLineAlong)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the drawing is not shown\n" << errors().toStdString();
+  selectAndDragGrip(QStringLiteral("dimensiongrips-text"), at(5, 9.25), QPoint(20, -30), false);
+  const QStringList lines = runAfterSave(QStringLiteral("text.dxf"), R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('DIMENSION'):
+    print('%d %.3f %.3f %.3f %.3f' % (e.dxf.dimtype & 128, e.dxf.defpoint.y, e.dxf.text_midpoint.x,
+          e.dxf.text_midpoint.y, e.dxf.get('actual_measurement', -1)))
+)");
+  ASSERT_EQ(lines.size(), 1) << errors().toStdString();
+  const QStringList v = lines[0].split(QLatin1Char(' '));
+  ASSERT_EQ(v.size(), 5) << lines[0].toStdString();
+  EXPECT_EQ(v[0].toStdString(), "128") << "the text is placed: " << lines[0].toStdString();
+  EXPECT_NEAR(v[1].toDouble(), 8 + 30 * unitsPerPixel, 2 * unitsPerPixel) << "the line went up with it";
+  EXPECT_NEAR(v[2].toDouble(), 5 + 20 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[3].toDouble(), 9.25 + 30 * unitsPerPixel, 2 * unitsPerPixel) << lines[0].toStdString();
+  EXPECT_NEAR(v[4].toDouble(), 10.0, 1e-6) << "the measurement stays";
 }
 
 } // namespace
