@@ -45,7 +45,8 @@
   X(dimtolj, setDimtolj, m_dimtolj, 283, 1)    \
   X(dimtzin, setDimtzin, m_dimtzin, 284, 0)    \
   X(dimaltz, setDimaltz, m_dimaltz, 285, 0)    \
-  X(dimalttz, setDimalttz, m_dimalttz, 286, 0)
+  X(dimalttz, setDimalttz, m_dimalttz, 286, 0) \
+  X(dimdsep, setDimdsep, m_dimdsep, 278, 46)
 
 // A dimension style with the values that dimensions and their callers read.
 class ODSDK_EXPORT OdDbDimStyleTableRecord : public OdDbSymbolTableRecord

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "DbKeptGroups.h"
+
+struct OdDbDimensionLook;
 
 // Dimensions: the block that draws them, their style, text and the points each kind measures.
 // The kind is bits 0-2 of group 70 (0 rotated or linear, 1 aligned, 2 angular by two lines,
@@ -11,6 +15,7 @@ class ODSDK_EXPORT OdDbDimension : public OdDbKeptGroupsEntity
 
 public:
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
+  OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   // A dimension of R12's form (no subclass markers) is read into the parts of the current form.
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   OdDbDimension();
@@ -29,10 +34,31 @@ public:
   void setNormal(const OdGeVector3d& normal);
   // Group 13, 14, 15, 16 of the kinds that have them.
   OdGePoint3d definingPoint(int code) const;
+  // Where the text stands: set, it stays there (bit 128 of group 70) until the default is asked
+  // for again.
+  bool isUsingDefaultTextPosition() const;
+  void setTextPosition(const OdGePoint3d& point);
+  void useDefaultTextPosition();
+  // Draws the dimension anew from its points and its style (with the style's overrides the
+  // dimension keeps): its block's lines, arrowheads, text and definition points, the measurement
+  // (group 42) and the default text position. Rotated and aligned dimensions; the other kinds
+  // answer eNotApplicable and keep their block. A dimension outside a drawing gets its
+  // measurement only.
+  OdResult recomputeDimBlock();
+  // What a moved text does (the style's DIMTMOVE, or the dimension's override): 0 the dimension
+  // line follows it.
+  int dimtmove() const;
+  // A copy outside the drawing keeps the look of its style, so that it draws as the original
+  // while it is dragged.
+  OdRxObjectPtr clone() const override;
+  std::shared_ptr<const OdDbDimensionLook> copiedLook() const { return m_copiedLook; }
 
 protected:
   // A dimension made in code gets the file form's groups of its kind before a first setter.
   void ensureForm(int kind, const char* marker);
+
+private:
+  std::shared_ptr<const OdDbDimensionLook> m_copiedLook;
 };
 
 class ODSDK_EXPORT OdDbRotatedDimension : public OdDbDimension
@@ -44,6 +70,10 @@ public:
   double rotation() const; // radians
   OdGePoint3d xLine1Point() const;
   OdGePoint3d xLine2Point() const;
+  void setRotation(double angle);
+  void setXLine1Point(const OdGePoint3d& point);
+  void setXLine2Point(const OdGePoint3d& point);
+  void setDimLinePoint(const OdGePoint3d& point);
 };
 
 class ODSDK_EXPORT OdDbAlignedDimension : public OdDbDimension

@@ -12,6 +12,7 @@
 #include "DbBlockReference.h"
 #include "DbCircle.h"
 #include "DbDimension.h"
+#include "DbDimensionPicture.h"
 #include "DbEllipse.h"
 #include "DbGripPoints.h"
 #include "DbHatch.h"
@@ -432,10 +433,11 @@ OdResult hatchMove(OdDbHatch* h, const std::set<int>& which, const OdGeVector3d&
 // ---- dimension: the definition points it has, then the text ------------------------------------
 void dimensionPoints(const OdDbDimension* d, OdGePoint3dArray& p)
 {
-  if (const OdDbAlignedDimension* a = OdDbAlignedDimension::cast(d).get()) {
-    p.push_back(a->xLine1Point());
-    p.push_back(a->xLine2Point());
-    p.push_back(a->dimLinePoint());
+  OdDbLinearDimensionFrame frame;
+  if (oddbLinearDimensionFrame(d, frame)) {
+    p.push_back(frame.xLine1);
+    p.push_back(frame.xLine2);
+    p.push_back(frame.linePoint);
   } else if (const OdDb3PointAngularDimension* g = OdDb3PointAngularDimension::cast(d).get()) {
     p.push_back(g->centerPoint());
     p.push_back(g->xLine1Point());
@@ -446,24 +448,56 @@ void dimensionPoints(const OdDbDimension* d, OdGePoint3dArray& p)
   }
   p.push_back(d->textPosition());
 }
+
+// A rotated or aligned dimension: the extension lines' origins (0, 1), the dimension line (2)
+// and the text (3). An aligned dimension's line keeps its distance from the points measured; a
+// moved text stays where it is put and, unless the style lets it go alone, takes the line along.
+template <class Linear>
+OdResult linearMove(Linear* d, const std::set<int>& which, const OdGeVector3d& offset)
+{
+  OdDbLinearDimensionFrame before;
+  if (!oddbLinearDimensionFrame(d, before))
+    return eInvalidInput;
+  for (int i : which)
+    if (i < 0 || i > 3)
+      return eInvalidIndex;
+  const bool aligned = OdDbAlignedDimension::cast(d).get() != nullptr;
+  const OdGePoint3d p1 = before.xLine1 + (which.count(0) ? offset : OdGeVector3d());
+  const OdGePoint3d p2 = before.xLine2 + (which.count(1) ? offset : OdGeVector3d());
+  OdGePoint3d line = before.linePoint;
+  const OdGeVector3d across = before.side * offset.dotProduct(before.side);
+  if (which.count(2))
+    line += offset;
+  else if (which.count(3) && d->dimtmove() == 0)
+    line += across;
+  if (aligned && !which.count(2) && (which.count(0) || which.count(1))) {
+    const double distance = (before.linePoint - before.xLine1).dotProduct(before.side);
+    OdGeVector3d along = p2 - p1;
+    along -= before.normal * along.dotProduct(before.normal);
+    if (along.length() > 1e-12) {
+      const OdGeVector3d side = before.normal.crossProduct(along.normal()).normal();
+      line = p2 + side * distance;
+    }
+  }
+  const bool placedText = !d->isUsingDefaultTextPosition();
+  const OdGePoint3d text = d->textPosition();
+  d->setXLine1Point(p1);
+  d->setXLine2Point(p2);
+  d->setDimLinePoint(line);
+  if (which.count(3))
+    d->setTextPosition(text + offset);
+  else if (placedText && which.count(2))
+    d->setTextPosition(text + across);
+  const OdResult rebuilt = d->recomputeDimBlock();
+  return rebuilt == eNotApplicable ? eOk : rebuilt;
+}
+
 OdResult dimensionMove(OdDbDimension* d, const std::set<int>& which, const OdGeVector3d& offset)
 {
-  OdGePoint3dArray p;
-  dimensionPoints(d, p);
-  const int text = static_cast<int>(p.size()) - 1;
-  // The text of an aligned dimension moves its dimension line; anything the class does not let
-  // be set carries the dimension along.
-  if (OdDbAlignedDimension* a = OdDbAlignedDimension::cast(d).get()) {
-    if (which.count(text))
-      a->setDimLinePoint(a->dimLinePoint() + offset);
-    if (which.count(0))
-      a->setXLine1Point(a->xLine1Point() + offset);
-    if (which.count(1))
-      a->setXLine2Point(a->xLine2Point() + offset);
-    if (which.count(2))
-      a->setDimLinePoint(a->dimLinePoint() + offset);
-    return eOk;
-  }
+  if (OdDbAlignedDimension* a = OdDbAlignedDimension::cast(d).get())
+    return linearMove(a, which, offset);
+  if (OdDbRotatedDimension* r = OdDbRotatedDimension::cast(d).get())
+    return linearMove(r, which, offset);
   if (OdDb3PointAngularDimension* g = OdDb3PointAngularDimension::cast(d).get()) {
     if (which.count(0))
       g->setCenterPoint(g->centerPoint() + offset);

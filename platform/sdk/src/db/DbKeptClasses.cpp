@@ -1151,6 +1151,21 @@ OdGePoint3d OdDbDimension::definingPoint(int code) const
   const OdGePoint3d p = groupPoint(code);
   return code == 11 || code == 12 || code == 16 ? oddxf::planeToWorld(normal(), p) : p;
 }
+bool OdDbDimension::isUsingDefaultTextPosition() const
+{
+  return (groupInt(70, 0, "AcDbDimension") & 128) == 0 || findGroup(11, "AcDbDimension") < 0;
+}
+void OdDbDimension::setTextPosition(const OdGePoint3d& point)
+{
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+    throw OdError(eInvalidInput);
+  setGroupPoint(11, oddxf::worldToPlane(normal(), point), "AcDbDimension");
+  setGroupInt(70, groupInt(70, 0, "AcDbDimension") | 128, "AcDbDimension");
+}
+void OdDbDimension::useDefaultTextPosition()
+{
+  setGroupInt(70, groupInt(70, 0, "AcDbDimension") & ~OdInt64(128), "AcDbDimension");
+}
 void OdDbDimension::setNormal(const OdGeVector3d& n)
 {
   const OdGeVector3d u = unit(n, kZ);
@@ -1173,6 +1188,45 @@ OdDbRotatedDimension::OdDbRotatedDimension() = default;
 double OdDbRotatedDimension::rotation() const { return groupDouble(50, 0.0) * M_PI / 180.0; }
 OdGePoint3d OdDbRotatedDimension::xLine1Point() const { return groupPoint(13); }
 OdGePoint3d OdDbRotatedDimension::xLine2Point() const { return groupPoint(14); }
+namespace
+{
+// A rotated dimension's points stand in the aligned part, followed by its own marker.
+void rotatedForm(OdDbRotatedDimension* d)
+{
+  for (const OdDbKeptGroupView g : d->keptGroups())
+    if (g.code == 100 && g.value == "AcDbRotatedDimension")
+      return;
+  OdDbKeptGroups list = d->keptGroups().list();
+  list.push_back({100, "AcDbRotatedDimension", {}});
+  d->setKeptGroups(list);
+}
+} // namespace
+void OdDbRotatedDimension::setRotation(double angle)
+{
+  if (!std::isfinite(angle))
+    throw OdError(eInvalidInput);
+  ensureForm(0, "AcDbAlignedDimension");
+  rotatedForm(this);
+  setGroupDouble(50, angle * 180.0 / M_PI, "AcDbAlignedDimension");
+}
+void OdDbRotatedDimension::setXLine1Point(const OdGePoint3d& point)
+{
+  ensureForm(0, "AcDbAlignedDimension");
+  rotatedForm(this);
+  setGroupPoint(13, point, "AcDbAlignedDimension");
+}
+void OdDbRotatedDimension::setXLine2Point(const OdGePoint3d& point)
+{
+  ensureForm(0, "AcDbAlignedDimension");
+  rotatedForm(this);
+  setGroupPoint(14, point, "AcDbAlignedDimension");
+}
+void OdDbRotatedDimension::setDimLinePoint(const OdGePoint3d& point)
+{
+  ensureForm(0, "AcDbAlignedDimension");
+  rotatedForm(this);
+  setGroupPoint(10, point, "AcDbDimension");
+}
 OdDbAlignedDimension::OdDbAlignedDimension() = default;
 OdGePoint3d OdDbAlignedDimension::xLine1Point() const { return groupPoint(13); }
 OdGePoint3d OdDbAlignedDimension::xLine2Point() const { return groupPoint(14); }

@@ -22,6 +22,7 @@
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDimension.h"
+#include "../db/DbDimensionPicture.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
 #include "DbHatch.h"
@@ -982,14 +983,20 @@ bool OdDbDimension::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const OdString name = dimBlockName();
   OdDbDatabase* db = database();
-  if (name.isEmpty() || !db)
-    return false;
-  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
-  if (table.isNull())
-    return false;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(table->getAt(name).openObject());
-  if (block.isNull())
-    return false;
+  // A copy outside the drawing (one being dragged) has no block of its own to show.
+  if (!db && oddbDrawLinearDimension(this, draw))
+    return true;
+  OdDbBlockTablePtr table =
+    name.isEmpty() || !db ? OdDbBlockTablePtr() : OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  OdDbBlockTableRecordPtr block =
+    table.isNull() ? OdDbBlockTableRecordPtr() : OdDbBlockTableRecord::cast(table->getAt(name).openObject());
+  if (block.isNull()) {
+    // A file that gave no picture (some writers leave it to the reader): the points measured
+    // apart are drawn.
+    OdDbLinearDimensionFrame frame;
+    return oddbLinearDimensionFrame(this, frame) && !frame.xLine1.isEqualTo(frame.xLine2) &&
+           oddbDrawLinearDimension(this, draw);
+  }
   drawBlockContents(draw, block);
   return true;
 }

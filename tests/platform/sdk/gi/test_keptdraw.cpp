@@ -409,6 +409,25 @@ TEST_F(KeptDrawTest, ADimensionDrawsItsBlockAndWithoutOneFallsBack)
   EXPECT_NO_THROW(draw(id));
   EXPECT_NE(recorder.ofKind("polyline").size(), 2u);
 }
+// A file that gives a linear dimension without its picture: it is drawn from its points.
+TEST_F(KeptDrawTest, ALinearDimensionWithoutABlockIsDrawnFromItsPoints)
+{
+  OdDbRotatedDimensionPtr dim = OdDbRotatedDimension::createObject();
+  dim->setXLine1Point(OdGePoint3d(0, 0, 0));
+  dim->setXLine2Point(OdGePoint3d(10, 0, 0));
+  dim->setDimLinePoint(OdGePoint3d(5, 5, 0));
+  ASSERT_TRUE(dim->dimBlockName().isEmpty());
+  const OdDbObjectId id = append(db->getModelSpaceId(), dim);
+  EXPECT_TRUE(draw(id));
+  // Two extension lines and the line broken round the text, two arrowheads, the text.
+  const std::vector<Recorded> lines = recorder.ofKind("polyline");
+  ASSERT_EQ(lines.size(), 4u);
+  expectNear(lines[1].points[0], OdGePoint3d(10, 0.0625, 0));
+  expectNear(lines[1].points[1], OdGePoint3d(10, 5.18, 0));
+  EXPECT_EQ(recorder.ofKind("polygon").size(), 2u);
+  EXPECT_EQ(recorder.ofKind("text").size(), 1u);
+}
+
 TEST_F(KeptDrawTest, ALeaderDrawsItsPathAndAnArrowOfItsStylesSize)
 {
   OdDbDimStyleTablePtr styles = OdDbDimStyleTable::cast(db->getDimStyleTableId().safeOpenObject());
