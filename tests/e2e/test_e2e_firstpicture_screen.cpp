@@ -254,8 +254,8 @@ TEST_F(FirstPictureScreenTest, TheFirstEntitiesOfANewDrawingShowAtOnceOnEveryDev
   }
 }
 
-// The drawing opened is framed to all it holds, not to the view it keeps (1000 high about
-// 500,500): VIEWCTR and VIEWSIZE say the framing; a middle-button drag, a wheel step, REGEN and
+// The drawing opened is framed to all it holds, as the view it keeps (1000 high about 500,500)
+// shows the whole of it as a speck: VIEWCTR and VIEWSIZE say the framing; a middle-button drag, a wheel step, REGEN and
 // ZOOM E each leave them what the screen shows, read at once after the release; so does a drag
 // of the PAN command.
 TEST_F(FirstPictureScreenTest, TheViewVariablesAreTheViewOnScreen)
