@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ protected:
 
   // Started on the device, the painter device chosen by the user in an earlier run (so that the
   // first drawing, new or given, is shown on it).
-  bool startOn(const ScreenDevice& device, QStringList arguments)
+  bool startOn(const ScreenDevice& device, QStringList arguments, bool settle = true)
   {
     if (!*device.profile) {
       write(QStringLiteral("painter.scr"), "SETVAR\nDISPLAYOPTIONS\n8192\n");
@@ -162,7 +163,8 @@ protected:
     arguments.prepend(QStringLiteral("-nologo"));
     if (!startOnScreen(arguments))
       return false;
-    m_program.waitForFinished(1500);
+    if (settle)
+      m_program.waitForFinished(1500);
     return true;
   }
 
@@ -252,8 +254,8 @@ TEST_F(FirstPictureScreenTest, TheFirstEntitiesOfANewDrawingShowAtOnceOnEveryDev
   }
 }
 
-// The drawing opened is framed to all it holds, not to the view it keeps (1000 high about
-// 500,500): VIEWCTR and VIEWSIZE say the framing; a middle-button drag, a wheel step, REGEN and
+// The drawing opened is framed to all it holds, as the view it keeps (1000 high about 500,500)
+// shows the whole of it as a speck: VIEWCTR and VIEWSIZE say the framing; a middle-button drag, a wheel step, REGEN and
 // ZOOM E each leave them what the screen shows, read at once after the release; so does a drag
 // of the PAN command.
 TEST_F(FirstPictureScreenTest, TheViewVariablesAreTheViewOnScreen)
@@ -416,8 +418,9 @@ double coveredShare(const QImage& shot, const QRect& area)
   return patches ? double(covered) / patches : 0.0;
 }
 
-// The grid zoomed into its middle shows every copy's diagonals within seconds; zoomed out ten
-// times, still each copy's; a hundred times, copies (smaller than a pixel now) over all the view.
+// The grid opened in the view it keeps, on its middle: every copy's diagonals there within two
+// seconds of the window showing, and VIEWCTR and VIEWSIZE that view; zoomed out ten times, still
+// each copy's; a hundred times, copies (smaller than a pixel now) over all the view.
 TEST_F(FirstPictureScreenTest, EveryCopyOfAGridOfNineHundredMillionShowsAsItselfAtEveryZoom)
 {
   if (!screenReady())
@@ -426,27 +429,35 @@ TEST_F(FirstPictureScreenTest, EveryCopyOfAGridOfNineHundredMillionShowsAsItself
   for (const ScreenDevice& device : kScreenDevices) {
     SCOPED_TRACE(device.name);
     const QString name = QString::fromLatin1(device.name);
-    ASSERT_TRUE(startOn(device, {file(QStringLiteral("grid.dxf"))})) << errors().toStdString();
-    waitForShot(name + QStringLiteral("-grid-open"), [](const QImage& s) {
-      return !boxOf(s, isInk, drawingArea(s, [](QRgb p) { return isPaper(p) || isInk(p); })).isEmpty();
-    });
+    ASSERT_TRUE(startOn(device, {file(QStringLiteral("grid.dxf"))}, false)) << errors().toStdString();
     QElapsedTimer clock;
     clock.start();
-    typeLine(QStringLiteral("_ZOOM"));
-    typeLine(QStringLiteral("_W"));
-    typeLine(QStringLiteral("149940,149955"));
-    typeLine(QStringLiteral("150070,150055"));
-    const ShownView middle = keptView(xscreen::grab(QString(), QString()));
-    ASSERT_NEAR(middle.size, 100.0, 5.0);
+    // The kept view, 100 high and 130 wide about the middle, both in sight on the window's shape.
+    const auto keptMiddle = [](const QImage& s) {
+      ShownView v;
+      v.area = drawingArea(s, [](QRgb p) { return isPaper(p) || isInk(p); });
+      v.cx = v.cy = 150005;
+      v.size = v.area.isEmpty() ? 0 : std::max(100.0, 130.0 * v.area.height() / v.area.width());
+      return v;
+    };
     const QImage near = waitForShot(name + QStringLiteral("-grid-middle"), [&](const QImage& s) {
-      const auto [looked, wrong] = diagonalsOf(s, middle);
+      const ShownView v = keptMiddle(s);
+      if (v.area.height() < 100)
+        return false;
+      const auto [looked, wrong] = diagonalsOf(s, v);
       return looked > 50 && wrong == 0;
     });
-    EXPECT_LT(clock.elapsed(), 10000) << "ms to show the grid's middle";
-    const auto [looked, wrong] = diagonalsOf(near, middle);
+    const qint64 shown = clock.elapsed();
+    const ShownView expected = keptMiddle(near);
+    const auto [looked, wrong] = diagonalsOf(near, expected);
     EXPECT_GT(looked, 50);
-    EXPECT_EQ(wrong, 0) << "copies not drawn as their diagonals (screenshots/" << name.toStdString()
-                        << "-grid-middle.png)";
+    EXPECT_EQ(wrong, 0) << "copies not drawn as their diagonals in the kept view (screenshots/"
+                        << name.toStdString() << "-grid-middle.png)";
+    EXPECT_LT(shown, 2000) << "ms from the window showing to the grid's middle";
+    const ShownView middle = keptView(near);
+    EXPECT_NEAR(middle.cx, expected.cx, 1e-6) << "VIEWCTR is not the view shown";
+    EXPECT_NEAR(middle.cy, expected.cy, 1e-6);
+    EXPECT_NEAR(middle.size, expected.size, 1.0) << "VIEWSIZE is not the view shown";
 
     typeLine(QStringLiteral("_ZOOM"));
     typeLine(QStringLiteral("0.1x"));

@@ -1,8 +1,8 @@
 // A solid seen from another direction, on an X server with real keys: the union of two red 100 x
 // 100 x 100 boxes (made by a batch run from two squares) shaded flat and looked at with VPOINT
-// 1,1,1 shows three faces, each lit its own way, where from above it showed one; -VIEW's top
-// preset brings the one face back. On the core and compatibility OpenGL profiles
-// (screenshots/viewpoint-<profile>-<view>.png).
+// 1,1,1 shows three faces, each lit its own way, where from above it showed one; ZOOM E there
+// shows the whole of it; -VIEW's top preset brings the one face back. On the core and
+// compatibility OpenGL profiles (screenshots/viewpoint-<profile>-<view>.png).
 #include <algorithm>
 #include <map>
 
@@ -87,6 +87,24 @@ TEST_F(ViewPointScreenTest, TheUnionSeenFromOneOneOneShowsThreeFacesOnBothOpenGL
                                    [](const QImage& s) { return facesSeen(s) >= 3; });
     EXPECT_GE(facesSeen(iso), 3) << "screenshots/viewpoint-" << profile << "-iso.png\n"
                                  << errors().toStdString();
+    // Zoomed in and back to the extents: the whole union in sight, not cut by the view's edges.
+    typeLine(QStringLiteral("_ZOOM"));
+    typeLine(QStringLiteral("3x"));
+    typeLine(QStringLiteral("_ZOOM"));
+    typeLine(QStringLiteral("_E"));
+    QRect area, solid;
+    const QImage whole = waitForShot(QStringLiteral("viewpoint-%1-extents").arg(name), [&](const QImage& s) {
+      area = drawingArea(s, [](QRgb p) { return (p & 0xffffff) == 0 || isShadedRed(p); });
+      solid = area.isEmpty() ? QRect() : boxOf(s, isShadedRed, area);
+      return facesSeen(s) >= 3 && area.adjusted(3, 3, -3, -3).contains(solid) &&
+             std::max(solid.width() * 1.0 / area.width(), solid.height() * 1.0 / area.height()) > 0.6;
+    });
+    EXPECT_TRUE(!solid.isEmpty() && area.adjusted(3, 3, -3, -3).contains(solid))
+      << "ZOOM E cut the solid: " << solid.x() << "," << solid.y() << " " << solid.width() << "x"
+      << solid.height() << " in " << area.width() << "x" << area.height() << " (screenshots/viewpoint-"
+      << profile << "-extents.png)";
+    EXPECT_GT(std::max(solid.width() * 1.0 / area.width(), solid.height() * 1.0 / area.height()), 0.6)
+      << "not fitted (screenshots/viewpoint-" << profile << "-extents.png)";
     typeLine(QStringLiteral("-VIEW"));
     typeLine(QStringLiteral("_T"));
     const QImage back = waitForShot(QStringLiteral("viewpoint-%1-back").arg(name),

@@ -80,6 +80,8 @@ public:
 
   // factor > 1 zooms in; non-positive factors change nothing.
   void Zoom(double factor);
+  // Fits the box spanned by the two world points (its eight corners as the view sees them) into
+  // the device, centred.
   void ZoomToBox(const OdGePoint3d& min, const OdGePoint3d& max);
   // Moves target along the eye axes (x right, y up, z towards the viewer).
   void Dolly(const OdGeVector3d& eyeVector);

@@ -2,6 +2,7 @@
 #include "vysheetcommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -80,6 +81,23 @@ void keepInDrawing(const CVyView& view, OdDbDatabase* db)
   CVyDisplayDevice::StoreDrawingExtents(db);
 }
 
+// The window picked is a rectangle on the screen: in a turned view the box its two corners span
+// in the drawing would show more than was framed.
+void zoomToWindow(CVyView& view, const OdGePoint3d& first, const OdGePoint3d& second)
+{
+  const OdGeMatrix3d toEye = view.worldToEye();
+  const OdGePoint3d a = toEye * first, b = toEye * second;
+  const double w = std::fabs(b.x - a.x), h = std::fabs(b.y - a.y);
+  const double aspect = view.deviceWidth() > 0 && view.deviceHeight() > 0
+                          ? double(view.deviceWidth()) / view.deviceHeight()
+                          : 1.0;
+  const double height = std::max(h, w / aspect);
+  const OdGePoint3d centre = view.eyeToWorld() * OdGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, 0.0);
+  view.setView(centre, view.viewDir(), view.upVector());
+  if (height > 0.0 && std::isfinite(height))
+    view.setFieldHeight(height);
+}
+
 CVyMainFrame* mainFrame()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -117,12 +135,8 @@ int Zoom(OdEdCommandContext* context)
     if (isOption(answer, "W", "Window")) {
       const OdGePoint3d first = io->getPoint(L"Specify first corner: ");
       const OdGePoint3d second = io->getPoint(L"Specify opposite corner: ", 0, &first);
-      const OdGePoint3d low(std::min(first.x, second.x), std::min(first.y, second.y),
-                            std::min(first.z, second.z));
-      const OdGePoint3d high(std::max(first.x, second.x), std::max(first.y, second.y),
-                             std::max(first.z, second.z));
       rememberFraming(*view);
-      view->ZoomToBox(low, high);
+      zoomToWindow(*view, first, second);
       keepInDrawing(*view, databaseOf(context));
       return RTNORM;
     }

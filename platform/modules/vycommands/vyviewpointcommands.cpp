@@ -25,20 +25,12 @@ void lookFrom(CVyView& view, CVyDocument* document, OdDbDatabase* db, const OdGe
   if (up.length() < 1e-9)
     up = OdGeVector3d::kYAxis;
   view.setView(view.target(), dir, up.normal());
-  // The drawing's box as the view sees it: its eight corners on the screen's axes, with a margin.
+  // The drawing's box as the view sees it, with a margin of a twentieth each side.
   OdGeExtents3d all;
   if (CVyDisplayDevice::DrawingExtents(db, all)) {
-    const OdGeMatrix3d toEye = view.worldToEye();
-    OdGeExtents3d seen;
-    for (int i = 0; i < 8; ++i) {
-      const OdGePoint3d lo = all.minPoint(), hi = all.maxPoint();
-      OdGePoint3d corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-      corner.transformBy(toEye);
-      seen.addPoint(OdGePoint3d(corner.x, corner.y, 0.0));
-    }
-    const OdGeVector3d margin = (seen.maxPoint() - seen.minPoint()) * 0.05;
-    const OdGeMatrix3d toWorld = view.eyeToWorld();
-    view.ZoomToBox(toWorld * (seen.minPoint() - margin), toWorld * (seen.maxPoint() + margin));
+    view.ZoomToBox(all.minPoint(), all.maxPoint());
+    if (!(all.maxPoint() - all.minPoint()).isZeroLength())
+      view.Zoom(1.0 / 1.1);
   }
   CVyDisplayDevice::StoreView(view, db);
   if (auto* device = dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()))

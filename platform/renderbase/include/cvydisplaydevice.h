@@ -9,6 +9,7 @@
 #include "DbObjectId.h"
 #include "Ge/GeExtents3d.h"
 #include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
 #include "Gi/GiPalette.h"
 #include "cvydisplaydevicebase.h"
 #include "renderbase_export.h"
@@ -131,6 +132,19 @@ public:
   // The other way: the view takes the one the drawing's model space keeps (its centre, height,
   // direction and up). False, the view as it was, when there is none or it is unusable.
   static bool LoadView(CVyView& view, OdDbDatabase* db);
+  // The model view a drawing keeps, as read from it: valid when it is usable.
+  struct KeptView
+  {
+    OdGePoint3d centre;
+    OdGeVector3d direction, up;
+    double width = 0.0, height = 0.0;
+    bool valid = false;
+  };
+  static bool ReadKeptView(OdDbDatabase* db, KeptView& kept);
+  // The view takes the kept one, grown to the window's shape so that both its width and height
+  // show, when that shows part of the extents but not all of them; false, the view as it was,
+  // otherwise.
+  static bool ShowKeptView(CVyView& view, const KeptView& kept, const OdGeExtents3d& extents);
   // EXTMIN and EXTMAX as the drawing's model space stands: the empty box for an empty one.
   static void StoreDrawingExtents(OdDbDatabase* db);
   // One line of the drawing grid, in world coordinates; major lines every GRIDMAJOR.
@@ -208,4 +222,6 @@ private:
   OdDbDatabase* m_extentsOf = nullptr;
   bool m_extentsKnown = false;
   int m_extentsMeasures = 0;
+  KeptView m_keptView;
+  OdDbDatabase* m_keptViewOf = nullptr;
 };

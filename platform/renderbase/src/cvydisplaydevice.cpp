@@ -450,25 +450,75 @@ void CVyDisplayDevice::StoreDrawingExtents(OdDbDatabase* db)
     db->setEXTMAX(all.maxPoint());
 }
 
-bool CVyDisplayDevice::LoadView(CVyView& view, OdDbDatabase* db)
+bool CVyDisplayDevice::ReadKeptView(OdDbDatabase* db, KeptView& kept)
 {
-  if (!db || view.IsPaperSpaceView() || !db->getTILEMODE())
+  kept = KeptView();
+  if (!db || !db->getTILEMODE())
     return false;
-  OdDbViewportTableRecordPtr kept = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
-  OdAbstractViewPEPtr pe = kept.isNull() ? OdAbstractViewPEPtr() : OdAbstractViewPE::of(kept.get());
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->activeViewportId().openObject());
+  OdAbstractViewPEPtr pe = record.isNull() ? OdAbstractViewPEPtr() : OdAbstractViewPE::of(record.get());
   if (pe.isNull())
     return false;
-  const OdGeVector3d direction = pe->direction(kept.get()), up = pe->upVector(kept.get());
-  const double height = kept->height();
+  const OdGeVector3d direction = pe->direction(record.get()), up = pe->upVector(record.get());
+  const double height = record->height();
   if (direction.isZeroLength() || up.isZeroLength() || direction.isParallelTo(up) || !(height > 0.0) ||
       !std::isfinite(height))
     return false;
   // The record keeps its centre in the view plane, relative to its target.
-  const OdGeVector2d offset = pe->viewOffset(kept.get());
-  const OdGePoint3d centre = pe->eyeToWorld(kept.get()) * OdGePoint3d(offset.x, offset.y, 0.0);
+  const OdGeVector2d offset = pe->viewOffset(record.get());
+  const OdGePoint3d centre = pe->eyeToWorld(record.get()) * OdGePoint3d(offset.x, offset.y, 0.0);
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
     return false;
-  view.setView(centre, direction, up);
+  const double width = record->width();
+  kept.centre = centre;
+  kept.direction = direction;
+  kept.up = up;
+  kept.height = height;
+  kept.width = width > 0.0 && std::isfinite(width) ? width : 0.0;
+  kept.valid = true;
+  return true;
+}
+
+bool CVyDisplayDevice::LoadView(CVyView& view, OdDbDatabase* db)
+{
+  KeptView kept;
+  if (view.IsPaperSpaceView() || !ReadKeptView(db, kept))
+    return false;
+  view.setView(kept.centre, kept.direction, kept.up);
+  view.setFieldHeight(kept.height);
+  return true;
+}
+
+bool CVyDisplayDevice::ShowKeptView(CVyView& view, const KeptView& kept, const OdGeExtents3d& extents)
+{
+  if (!kept.valid || view.IsPaperSpaceView() || !extents.isValidExtents())
+    return false;
+  // The kept width and height both in sight, the window's shape adding to one of them.
+  const double aspect = view.deviceWidth() > 0 && view.deviceHeight() > 0
+                          ? double(view.deviceWidth()) / view.deviceHeight()
+                          : 0.0;
+  const double height = aspect > 0.0 ? std::max(kept.height, kept.width / aspect) : kept.height;
+  const double width = aspect > 0.0 ? height * aspect : (kept.width > 0.0 ? kept.width : height);
+  if (!(height > 0.0) || !std::isfinite(height))
+    return false;
+  // The drawing's box as that view would see it, about the view's centre.
+  OdGeVector3d dir = kept.direction.normal();
+  OdGeVector3d up = kept.up - dir * kept.up.dotProduct(dir);
+  up.normalize();
+  OdGeMatrix3d toWorld;
+  toWorld.setCoordSystem(kept.centre, up.crossProduct(dir), up, dir);
+  const OdGeMatrix3d toEye = toWorld.inverse();
+  OdGeExtents3d seen;
+  const OdGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  for (int i = 0; i < 8; ++i)
+    seen.addPoint(toEye * OdGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
+  const OdGePoint3d a = seen.minPoint(), b = seen.maxPoint();
+  const double hw = width / 2.0, hh = height / 2.0;
+  const bool some = b.x > -hw && a.x < hw && b.y > -hh && a.y < hh;
+  const bool all = a.x >= -hw && b.x <= hw && a.y >= -hh && b.y <= hh;
+  if (!some || all)
+    return false;
+  view.setView(kept.centre, dir, up);
   view.setFieldHeight(height);
   return true;
 }
@@ -484,11 +534,18 @@ void CVyDisplayDevice::fitToDrawing(CVyView& view)
     m_extentsKnown = true;
     ++m_extentsMeasures;
   }
-  // A drawing with nothing in it (a new one) shows the view it keeps; any other all it holds.
-  if (m_extents.isValidExtents())
-    ZoomToExtents(view, m_extents);
-  else
+  // The view the drawing was kept in, as it was at the open: a resize fits that view again, not
+  // the one the last framing stored.
+  if (m_keptViewOf != db) {
+    ReadKeptView(db, m_keptView);
+    m_keptViewOf = db;
+  }
+  // A drawing with nothing in it (a new one) shows the view it keeps; one whose kept view shows
+  // a part of it shows that view; any other all it holds.
+  if (!m_extents.isValidExtents())
     LoadView(view, db);
+  else if (!ShowKeptView(view, m_keptView, m_extents))
+    ZoomToExtents(view, m_extents);
   // What the window shows is the drawing's view (VIEWCTR, VIEWSIZE) from the first picture on.
   m_framingToKeep = true;
   keepShownFraming(view);

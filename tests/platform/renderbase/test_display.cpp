@@ -49,6 +49,17 @@ public:
 };
 
 using DisplayTest = DrawingTest;
+
+// The model view the drawing keeps, looking straight down.
+void keepView(OdDbDatabase* db, double x, double y, double height, double width)
+{
+  OdDbViewportTableRecordPtr record = db->activeViewportId().safeOpenObject(OdDb::kForWrite);
+  record->setTarget(OdGePoint3d::kOrigin);
+  record->setViewDirection(OdGeVector3d::kZAxis);
+  record->setCenterPoint(OdGePoint2d(x, y));
+  record->setHeight(height);
+  record->setWidth(width);
+}
 } // namespace
 
 TEST(PainterDisplay, ScreenPictureHasTheRequestedSize)
@@ -231,6 +242,8 @@ TEST_F(DisplayTest, TheOpeningViewFitsTheWindowUntilTheViewIsMoved)
 {
   addLine(-40, 0, 40, 0);
   addLine(0, -30, 0, 30);
+  // Kept in a view that shows none of it.
+  keepView(db(), 5000, 5000, 10, 15);
   CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
   device.SetDatabase(db());
   device.onSize(640, 480);
@@ -255,6 +268,8 @@ TEST_F(DisplayTest, TheOpeningViewFitsTheWindowUntilTheViewIsMoved)
 TEST_F(DisplayTest, TheOpeningFitMeasuresTheDrawingOnceUntilItChanges)
 {
   addLine(-40, 0, 40, 0);
+  // Kept in a view that shows all of it, before and after it grows.
+  keepView(db(), 0, 0, 5000, 7000);
   CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
   device.SetDatabase(db());
   device.onSize(640, 480);
@@ -282,6 +297,7 @@ TEST_F(DisplayTest, TheOpeningFramingIsMadeWhenTheViewIsFirstRead)
 {
   addLine(-40, 0, 40, 0);
   addLine(0, -30, 0, 30);
+  keepView(db(), 5000, 5000, 10, 15);
   for (bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "the drawing changes first" : "read as opened");
     CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
@@ -305,6 +321,54 @@ TEST_F(DisplayTest, TheOpeningFramingIsMadeWhenTheViewIsFirstRead)
     EXPECT_EQ(view->fieldHeight(), fitted.fieldHeight());
     EXPECT_EQ(device.GetExtentsMeasures(), 1);
     EXPECT_FALSE(view->HasPendingFraming());
+  }
+}
+
+// A drawing kept in a view that shows part of it opens in that view, grown to the window's shape
+// so that the kept width and height both show, and each new size fits that view again (not the
+// one a framing stored since); kept in a view that shows all of it, or none, it opens framed to
+// its extents.
+TEST_F(DisplayTest, TheOpeningShowsTheKeptViewWhenItShowsPartOfTheDrawing)
+{
+  addLine(0, 0, 1000, 0);
+  addLine(0, 0, 0, 500);
+  struct Case
+  {
+    const char* name;
+    double x, y, height, width;
+    bool kept;
+  };
+  const Case cases[] = {{"part", 50, 50, 100, 150, true},
+                        {"all", 500, 250, 5000, 7000, false},
+                        {"none", 5000, 5000, 100, 150, false},
+                        {"a corner", -40, -40, 100, 150, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keepView(db(), c.x, c.y, c.height, c.width);
+    CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
+    device.SetDatabase(db());
+    device.onSize(300, 100);
+    device.InitializeLayout(db()->currentLayoutId());
+    CVyViewImpl* view = device.ViewAt(0);
+    CVyViewImpl framed;
+    framed.SetDeviceSize(300, 100);
+    CVyDisplayDevice::ZoomToExtents(framed, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1000, 500, 0)));
+    if (!c.kept) {
+      EXPECT_EQ(view->target(), framed.target());
+      EXPECT_EQ(view->fieldHeight(), framed.fieldHeight());
+      continue;
+    }
+    EXPECT_TRUE(view->target().isEqualTo(OdGePoint3d(c.x, c.y, 0), OdGeTol(1e-9)));
+    EXPECT_DOUBLE_EQ(view->fieldHeight(), c.height) << "wide: the kept height";
+    // The framing kept in the drawing, as a window shown on a screen does, changes no later fit.
+    CVyDisplayDevice::StoreView(*view, db());
+    device.onSize(100, 300);
+    EXPECT_DOUBLE_EQ(view->fieldWidth(), c.width) << "tall: the kept width";
+    EXPECT_TRUE(view->target().isEqualTo(OdGePoint3d(c.x, c.y, 0), OdGeTol(1e-9)));
+    CVyDisplayDevice::StoreView(*view, db());
+    device.onSize(300, 100);
+    EXPECT_DOUBLE_EQ(view->fieldHeight(), c.height) << "wide again";
+    EXPECT_DOUBLE_EQ(db()->getVIEWSIZE(), c.width * 3.0) << "the framing last stored: the tall one";
   }
 }
 

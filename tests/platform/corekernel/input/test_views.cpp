@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "OdError.h"
@@ -96,4 +97,46 @@ TEST(ViewDrawInfo, MatricesMapTheFieldOntoTheOutput)
   EXPECT_DOUBLE_EQ(info.m_fieldWidth, 8);
   info.InitializeOutputSize(-3, 5);
   EXPECT_EQ(info.m_width, 0);
+}
+
+// A turned view fits the whole box: each of its eight corners on the device, the widest of them
+// on the device's edge, the box's middle in the device's middle.
+TEST(View, ZoomToBoxInATurnedViewFitsEveryCorner)
+{
+  struct Case
+  {
+    const char* name;
+    OdGePoint3d low, high;
+    OdGeVector3d direction;
+  };
+  const Case cases[] = {
+    {"cube from 1,1,1", OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 10), OdGeVector3d(1, 1, 1)},
+    {"flat strip from 1,1,1", OdGePoint3d(0, 0, 0), OdGePoint3d(100, 10, 0), OdGeVector3d(1, 1, 1)},
+    {"tall block from -1,-2,0.5", OdGePoint3d(-5, 0, -40), OdGePoint3d(5, 3, 40), OdGeVector3d(-1, -2, 0.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVyView view;
+    view.setDeviceSize(200, 100);
+    view.setFieldHeight(1);
+    const OdGeVector3d dir = c.direction.normal();
+    view.setView(OdGePoint3d(500, -300, 7), dir, OdGeVector3d::kZAxis - dir * dir.z);
+    view.ZoomToBox(c.low, c.high);
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (int i = 0; i < 8; ++i) {
+      const QPointF p = view.WorldToScreen(
+        OdGePoint3d(i & 1 ? c.high.x : c.low.x, i & 2 ? c.high.y : c.low.y, i & 4 ? c.high.z : c.low.z));
+      left = std::min(left, p.x()), right = std::max(right, p.x());
+      top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    }
+    EXPECT_GE(left, -1e-6);
+    EXPECT_LE(right, 200 + 1e-6);
+    EXPECT_GE(top, -1e-6);
+    EXPECT_LE(bottom, 100 + 1e-6);
+    EXPECT_TRUE(std::fabs(right - left - 200) < 1e-6 || std::fabs(bottom - top - 100) < 1e-6)
+      << "not fitted: " << left << ".." << right << " x " << top << ".." << bottom;
+    const QPointF middle = view.WorldToScreen(c.low + (c.high - c.low) / 2);
+    EXPECT_NEAR(middle.x(), 100, 1e-6);
+    EXPECT_NEAR(middle.y(), 50, 1e-6);
+  }
 }
