@@ -2,6 +2,7 @@
 // clicks: two circles picked in the drawing, then the Layer, Color, Linetype and Lineweight rows
 // each set from the row's list (the row clicked, its list opened, the entry clicked, found on the
 // screen by OCR). The saved drawing, read back by ezdxf, has both circles on the chosen records.
+// In the block editor, an activity's entity picked shows the current layer in its Layer row.
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -14,6 +15,7 @@
 
 #include <cmath>
 
+#include "doorblock.h"
 #include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
@@ -143,6 +145,41 @@ protected:
     return ::testing::AssertionSuccess();
   }
 
+  // Finds the palette's header right of the x given ("Property" and "Value"): where its rows
+  // start and its values stand; false when it is not seen.
+  bool findPalette(int fromX, const QString& shot)
+  {
+    const QRect right(QPoint(fromX, 0), QPoint(1279, 1023));
+    const QRect header = waitForWord(shot, right, QStringLiteral("Value"));
+    const QRect property = waitForWord(shot, right, QStringLiteral("Property"));
+    if (header.isNull() || property.isNull())
+      return false;
+    m_palette = QPoint(property.left() - 4, property.bottom() + 2);
+    m_valueOffset = header.left() - property.left() + 16;
+    return true;
+  }
+  // The words the row's value shows, polled until they read as the text (at most about 25 s);
+  // what was read last.
+  QString waitForValue(const QString& row, const QString& text, const QString& shot)
+  {
+    const QRect names(m_palette, QPoint(m_palette.x() + m_valueOffset - 14, 1023));
+    QString value;
+    for (int k = 0; k < 8 && value != text; ++k) {
+      const QRect name = waitForWord(shot, names, row, true);
+      if (name.isNull())
+        continue;
+      QStringList shown;
+      const QRect cell(QPoint(m_palette.x() + m_valueOffset - 14, name.top() - 4),
+                       QSize(400, name.height() + 8));
+      for (const Word& w : words(shot, cell))
+        shown << w.text;
+      value = shown.join(QLatin1Char(' '));
+      if (value != text)
+        m_program.waitForFinished(1500);
+    }
+    return value;
+  }
+
   QPoint origin;
   double unitsPerPixel = 1.0;
   // Where the palette's rows start on the screen, and how far right of a row's name its value is.
@@ -175,12 +212,8 @@ TEST_F(PaletteRowsScreenTest, TwoCirclesTakeTheLayerColorLinetypeAndLineweightCh
   const QRect caption = waitForWord(QStringLiteral("paletterows-picked"), right, QStringLiteral("(2)"));
   ASSERT_FALSE(caption.isNull())
     << "the palette does not show two objects (screenshots/paletterows-picked.png)";
-  const QRect header = waitForWord(QStringLiteral("paletterows-header"), right, QStringLiteral("Value"));
-  const QRect property = waitForWord(QStringLiteral("paletterows-header"), right, QStringLiteral("Property"));
-  ASSERT_FALSE(header.isNull() || property.isNull())
+  ASSERT_TRUE(findPalette(right.left(), QStringLiteral("paletterows-header")))
     << "no palette header (screenshots/paletterows-header.png)";
-  m_palette = QPoint(property.left() - 4, property.bottom() + 2);
-  m_valueOffset = header.left() - property.left() + 16;
 
   ASSERT_TRUE(choose(QStringLiteral("Layer"), QStringLiteral("Walls")));
   ASSERT_TRUE(choose(QStringLiteral("Color"), QStringLiteral("Red")));
@@ -207,6 +240,58 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE'):
 )",
              {file(QStringLiteral("chosen.dxf"))}),
     (QStringList{QStringLiteral("CIRCLE Walls 1 DASHED 13"), QStringLiteral("CIRCLE Walls 1 DASHED 13")}));
+}
+// The user's block Door edited with the shipped element and activity commands while Walls is the
+// current layer: the activity's entity, picked, shows Walls in the palette's Layer row.
+TEST_F(PaletteRowsScreenTest, AnActivitysEntityInTheBlockEditorShowsTheCurrentLayer)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+    GTEST_SKIP() << "needs tesseract to read the screen";
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.layers.add('Walls', color=3)
+doc.header['$CLAYER'] = 'Walls'
+door = doc.blocks.new('Door')
+for a, b in (((0, 0), (10, 0)), ((0, 5), (10, 5)), ((10, 0), (10, 5))):
+    door.add_line(a, b, dxfattribs={'layer': '0'})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("door.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("door.dxf")}))
+    << errors().toStdString();
+  m_program.waitForFinished(1000);
+  QStringList answers = QString::fromLatin1(kDoorAuthoring).split(QLatin1Char('\n'));
+  answers.removeLast();
+  for (const QString& line : answers)
+    typeLine(line);
+  typeLine(QStringLiteral("PROPERTIES"));
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  // The activity's icon, a blue double arrow on white, picked by a click.
+  const auto isIconBlue = [](QRgb p) {
+    return qRed(p) < 40 && qGreen(p) > 80 && qGreen(p) < 120 && qBlue(p) > 180;
+  };
+  const QRect within(0, 90, 900, 720);
+  const QImage authored = waitForShot(QStringLiteral("paletterows-activity-icon"), [&](const QImage& s) {
+    return boxOf(s, isIconBlue, within).width() >= 8;
+  });
+  const QRect icon = boxOf(authored, isIconBlue, within);
+  ASSERT_GE(icon.width(), 8) << "no activity icon (screenshots/paletterows-activity-icon.png)\n"
+                             << errors().toStdString();
+  clickAt(icon.center());
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  ASSERT_TRUE(findPalette(700, QStringLiteral("paletterows-activity")))
+    << "no palette header (screenshots/paletterows-activity.png)\n"
+    << errors().toStdString();
+  const QString layer = waitForValue(QStringLiteral("Layer"), QStringLiteral("Walls"),
+                                     QStringLiteral("paletterows-activity-layer"));
+  EXPECT_EQ(layer.toStdString(), "Walls") << "screenshots/paletterows-activity-layer.png";
+  typeLine(QStringLiteral("_CBCLOSE"));
+  typeLine(QStringLiteral("_Discard"));
+  quitWithoutSaving(QStringLiteral("paletterows-activity-quit"));
 }
 } // namespace
 } // namespace noru::test
