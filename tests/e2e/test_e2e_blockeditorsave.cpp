@@ -296,4 +296,39 @@ TEST_F(BlockEditorSaveRunTest, ADamagedElementRecordKeepsTheOtherElementsAndIsWr
                 .hasMatch())
     << "the damaged record keeps its length " << size.toStdString();
 }
+// Every authoring entity the editor makes is on the current layer, as a line drawn there is: the
+// element's, the activity's added to it, and those made anew for the saved elements when the
+// block is edited again (the palette's Layer row shows that layer).
+TEST_F(BlockEditorSaveRunTest, TheEditorsEntitiesAreOnTheCurrentLayerWhenMadeAndWhenTheBlockIsEditedAgain)
+{
+  // Prints "TAG KIND on LAYER" for each entity but the block's lines (a line of the script each).
+  const QByteArray layers =
+    "(defun layers (tag / ss i e) (setq ss (ssget \"_X\") i 0)"
+    " (repeat (sslength ss) (setq e (entget (ssname ss i)))"
+    " (if (/= (cdr (assoc 0 e)) \"LINE\")"
+    " (princ (strcat \"\\n\" tag \" \" (cdr (assoc 0 e)) \" on \" (cdr (assoc 8 e)))))"
+    " (setq i (1+ i))) (princ))\n";
+  const QByteArray walls =
+    "(entmake (list (cons 0 \"LAYER\") (cons 100 \"AcDbSymbolTableRecord\")"
+    " (cons 100 \"AcDbLayerTableRecord\") (cons 2 \"Walls\") (cons 70 0) (cons 62 3)"
+    " (cons 6 \"Continuous\")))\n(setvar \"CLAYER\" \"Walls\")\n";
+  const RunResult result =
+    runScript(walls + layers + QByteArray(kAuthor) +
+              "(layers \"made\")\n_CBSAVE\n_CBCLOSE\n_EDITBLOCK\nDoor\n(layers \"again\")\n"
+              "_CBCLOSE\n_EXIT\n_No\n");
+  ASSERT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  for (const char* when : {"made", "again"}) {
+    QStringList seen;
+    for (const QString& line : lines(said(result)))
+      if (line.startsWith(QString::fromLatin1(when) + QLatin1Char(' ')))
+        seen << line.section(QLatin1Char(' '), 1);
+    seen.sort();
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
+              "CUSTBLOCKLINEARPARAMETERENTITY on Walls|VY_BLOCK_LINEAR_GRIP_ENTITY on Walls|"
+              "VY_BLOCK_LINEAR_GRIP_ENTITY on Walls|VY_BLOCK_STRETCH_ACTION_ENTITY on Walls")
+      << when << "\n"
+      << said(result).toStdString();
+  }
+}
 } // namespace

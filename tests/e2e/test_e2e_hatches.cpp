@@ -524,6 +524,38 @@ TEST_F(HatchRunTest, APointInAFitPointSplineHatchesTheCurveTheDisplayShows)
   // polygon through the eight points strays by 0.3.
   EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
 }
+// An open curve through four points with chords of unequal lengths, filed by its fit points
+// alone (no end tangents), and the line that closes it from its end back to its start.
+const char kOpenFitSpline[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.new()
+msp = doc.modelspace()
+msp.add_spline(fit_points=[(0, 0, 0), (1, 3, 0), (10, 6, 0), (14, 1, 0)])
+msp.add_line((14, 1), (0, 0))
+doc.saveas(sys.argv[1])
+)";
+
+// A point between an open fit-point curve and the line closing it: the hatch's boundary follows
+// the curve ezdxf makes of the saved spline (its end tangents estimated as ezdxf estimates them).
+TEST_F(HatchRunTest, APointUnderAnOpenFitPointSplineHatchesTheCurveAnotherReaderMakes)
+{
+  const QString drawing = QStringLiteral("open.dxf");
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  runEzdxf(kOpenFitSpline, {file(drawing)});
+  const RunResult result = runScript("_HATCH\nANSI31\nI\n6,3\n\n_QSAVE\n_EXIT\n", drawing);
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  const QStringList facts = runEzdxf(kFitSplineHatch, {file(drawing)});
+  EXPECT_FACTS(facts, "control points 0");
+  EXPECT_EQ(facts.filter(QStringLiteral("paths 1 vertices")).size(), 1) << facts.join('\n').toStdString();
+  const QStringList off = facts.filter(QStringLiteral("off "));
+  ASSERT_EQ(off.size(), 1) << facts.join('\n').toStdString();
+  // Within the display's tolerance, a thousandth of the curve's size (about 0.015 here).
+  EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
+}
+
 // The example plan without its grid and columns: walls as two closed polylines, inner walls as
 // lines ending on them, doors as a line and an arc each.
 const char kPlanWithoutGrid[] = R"(

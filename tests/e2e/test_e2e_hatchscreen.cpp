@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -280,10 +282,31 @@ for n in range(200000):
 doc.saveas(sys.argv[1])
 print('made')
 )";
+
+// The text of the command window along the bottom of the screen as tesseract reads it, from a
+// shot kept under the name; empty without tesseract.
+QString commandWindowText(const QString& shots, const QString& folder, const QString& name)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+    return QString();
+  const QImage whole = xscreen::grab(shots, name);
+  const QRect area(0, whole.height() * 3 / 4, whole.width() * 2 / 3, whole.height() / 4);
+  const QString scaled = folder + QLatin1Char('/') + name + QStringLiteral("-ocr.png");
+  whole.copy(area)
+    .convertToFormat(QImage::Format_Grayscale8)
+    .scaled(area.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    .save(scaled);
+  QProcess ocr;
+  ocr.start(QStringLiteral("tesseract"), {scaled, QStringLiteral("-")});
+  if (!ocr.waitForFinished(30000))
+    return QString();
+  return QString::fromUtf8(ocr.readAllStandardOutput());
+}
 } // namespace
 
 // A point beyond all the lines: the search takes in the whole drawing. Escape a second into it
-// stops it at once, and the drawing saved after holds no hatch.
+// stops it at once, saying *Cancel* after the search's message, and the drawing saved after
+// holds no hatch.
 TEST_F(ScreenRunTest, EscapeDuringAHatchOfALargeDrawingStopsItWithNoHatch)
 {
   if (!screenReady())
@@ -323,6 +346,17 @@ TEST_F(ScreenRunTest, EscapeDuringAHatchOfALargeDrawingStopsItWithNoHatch)
   // The search left alone runs on for seconds more.
   EXPECT_LT(clock.elapsed(), saveAlone + 700)
     << "ms from Escape to the drawing saved (" << saveAlone << " ms for a save alone)";
+  if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty()) {
+    ADD_FAILURE() << "needs tesseract to read the command window";
+  } else {
+    // The command window: the search's message, then *Cancel*, before the save's command.
+    const QString said = commandWindowText(m_shots, folder(), QStringLiteral("hatchscreen-cancelled"));
+    const int search = said.lastIndexOf(QStringLiteral("Analyzing"));
+    const int cancel = said.indexOf(QStringLiteral("Cancel"), search);
+    EXPECT_TRUE(search >= 0 && cancel > search && said.indexOf(QStringLiteral("QSAVE"), search) > cancel)
+      << "screenshots/hatchscreen-cancelled.png:\n"
+      << said.toStdString();
+  }
   const QStringList hatches = runEzdxf(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])

@@ -106,8 +106,10 @@ void CVyCustBlockDatabaseReactor::Init(CVyCustBlockContext* context, bool resume
             continue;
           }
           CVyDbCustBlockEntityPtr entity;
-          if (CVyCustBlockElementUtilsPE::CreateEntityFromElement(element, entity) && !entity.isNull())
+          if (CVyCustBlockElementUtilsPE::CreateEntityFromElement(element, entity) && !entity.isNull()) {
+            entity->setDatabaseDefaults(block->database());
             pairs.emplace_back(block->appendOdDbEntity(entity), id);
+          }
         } else {
           const OdDbObjectId existing = CVyCustBlockElementUtilsPE::SearchForEntity(current, id);
           if (!CVyDbCustBlockEntity::cast(existing.openObject().get()).isNull())

@@ -847,6 +847,8 @@ int CVyCommandBBase::CreateAction(CVyCommandContext* context, OdRxClass* actionC
       graph.release();
       return fail(kError);
     }
+    // The current layer, colour and linetype, as every entity drawn in the editor gets them.
+    entity->setDatabaseDefaults(record->database());
     entityId = record->appendOdDbEntity(entity);
     utils->UpdateEntityFromElement(element, entity);
   } catch (const OdError&) {

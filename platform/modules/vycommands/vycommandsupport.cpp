@@ -21,6 +21,7 @@
 #include "cvytestutils.h"
 #include "cvymainframe.h"
 #include "cvycachedcast.h"
+#include "cvyworkingspace.h"
 #include "vysafefileqt.h"
 
 namespace vycommands
@@ -54,8 +55,9 @@ OdDbDatabase* databaseOf(OdEdCommandContext* context)
 
 OdDbObjectId currentSpace(OdDbDatabase* db)
 {
-  if (CVyDatabase* drawing = VyCachedCast<CVyDatabase>(db)) {
-    const OdDbObjectId active = drawing->GetActiveBlockId();
+  // Through a sheet's viewport what is drawn belongs to the model.
+  if (VyCachedCast<CVyDatabase>(db)) {
+    const OdDbObjectId active = VyWorkingSpace::Of(db);
     if (!active.isNull())
       return active;
   }

@@ -555,7 +555,9 @@ OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
 namespace
 {
 // The sheet's viewport the model is worked through: the view's own, else the one of the current
-// number (CVPORT) that is on; null on the sheet's paper space or the Model tab.
+// number (CVPORT) that is on; null on the sheet's paper space or the Model tab, and where points
+// are picked through the sheet's view of paper space (they are points of the paper, and what is
+// drawn from them goes to the sheet).
 OdDbViewportPtr workedViewport(OdDbDatabase* db, const CVyView* view)
 {
   if (!db || db->getTILEMODE())
@@ -563,6 +565,8 @@ OdDbViewportPtr workedViewport(OdDbDatabase* db, const CVyView* view)
   if (view && !view->IsPaperSpaceView() && !view->GetViewportId().isNull())
     if (OdDbViewportPtr own = OdDbViewport::cast(view->GetViewportId().openObject()); !own.isNull())
       return own;
+  if (view && view->IsPaperSpaceView())
+    return OdDbViewportPtr();
   int number = 1;
   try {
     if (OdResBufPtr rb = db->getSysVar(L"CVPORT"); !rb.isNull() && rb->restype() == OdResBuf::kRtInt16)

@@ -491,12 +491,12 @@ bool OdDbSpline::getFitCurve(OdGeNurbCurve3d& curve) const
       return pointAtIndex(1) - pointAtIndex(0);
     if (n >= 3 && pointAtIndex(0).distanceTo(pointAtIndex(n)) <= 1e-10 * total)
       return pointAtIndex(1) - pointAtIndex(n - 1);
-    // The parabola through the three points at that end.
+    // The end chord carried on past the end by the change to the next chord (the five-point
+    // estimate with chords extended past the ends, as other CAD readers take it): one and a half
+    // end chords less half the next, whatever their lengths.
     const int a = atStart ? 0 : n, b = atStart ? 1 : n - 1, c = atStart ? 2 : n - 2;
-    const double h1 = std::fabs(t[static_cast<std::size_t>(b)] - t[static_cast<std::size_t>(a)]);
-    const double h2 = std::fabs(t[static_cast<std::size_t>(c)] - t[static_cast<std::size_t>(b)]);
-    const OdGeVector3d d1 = (pointAtIndex(b) - pointAtIndex(a)) / h1, d2 = (pointAtIndex(c) - pointAtIndex(b)) / h2;
-    const OdGeVector3d d = d1 * ((2.0 * h1 + h2) / (h1 + h2)) - d2 * (h1 / (h1 + h2));
+    const OdGeVector3d d =
+      (pointAtIndex(b) - pointAtIndex(a)) * 1.5 - (pointAtIndex(c) - pointAtIndex(b)) * 0.5;
     return atStart ? d : -d;
   };
   auto tangent = [&](const std::vector<OdGePoint3d>& filed, bool atStart) {

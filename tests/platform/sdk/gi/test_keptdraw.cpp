@@ -180,6 +180,69 @@ TEST_F(KeptDrawTest, SplinesDrawTheirNurbsOrACurveThroughTheirFitPoints)
   EXPECT_EQ(recorder.items.size(), 1u);
 }
 
+// An open curve filed by its fit points alone, with chords of unequal lengths: its end tangents
+// are one and a half end chords less half the next, as long as the run of chords, and the curve
+// is the one ezdxf makes of the same points (its control points, knots and points along it, as
+// ezdxf 0.18 computed them).
+TEST_F(KeptDrawTest, AnOpenFitPointSplineWithoutTangentsIsTheCurveOtherReadersMake)
+{
+  struct Case
+  {
+    std::vector<OdGePoint3d> fit;
+    std::vector<OdGePoint3d> control;
+    std::vector<std::pair<double, OdGePoint3d>> along;
+  };
+  const Case cases[] = {
+    {{{0, 0, 0}, {1, 3, 0}, {10, 6, 0}, {14, 1, 0}},
+     {{0, 0, 0},
+      {-0.745355992500, 0.745355992500, 0},
+      {2.597611459741, 5.666127018503, 0},
+      {9.413103225096, 8.119605247811, 0},
+      {13.649110953259, 3.105334280449, 0},
+      {14, 1, 0}},
+     {{0.25, {2.432486200496, 4.394407911045, 0}},
+      {0.5, {7.032587801558, 6.484479452819, 0}},
+      {0.8, {12.169085255638, 4.444806784906, 0}}}},
+    {{{0, 0, 0}, {2, 1, 0}, {3, 5, 1}, {9, 6, 0}, {10, 2, 2}, {15, 0, 0}},
+     {{0, 0, 0},
+      {0.717219138187, -0.143443827637, -0.143443827637},
+      {3.142864377216, 1.331435765876, -0.123068289003},
+      {1.461230690448, 6.263337331105, 2.036209136618},
+      {10.588050797013, 7.658735790872, -1.539642032706},
+      {8.730417135578, 0.770688652529, 3.467220259278},
+      {13.350084177231, 0.235702260396, 0.942809041582},
+      {15, 0, 0}},
+     {{0.25, {2.727638487485, 4.364556517734, 0.933550621251}},
+      {0.5, {8.087302944245, 6.507969922831, -0.071270227331}},
+      {0.8, {10.662422064880, 1.250541568704, 2.015549796073}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.fit.size() << " fit points");
+    OdDbKeptGroups groups = {
+      {100, "AcDbSpline", {}}, {70, "8", {}}, {71, "3", {}}, {74, std::to_string(c.fit.size()), {}}};
+    for (const OdGePoint3d& p : c.fit)
+      for (const auto& [code, value] : {std::pair{11, p.x}, std::pair{21, p.y}, std::pair{31, p.z}})
+        groups.push_back({code, oddbFormatReal(value), {}});
+    OdDbSplinePtr spline = OdDbSpline::createObject();
+    spline->setKeptGroups(groups);
+    OdGeNurbCurve3d curve;
+    ASSERT_TRUE(spline->getFitCurve(curve));
+    ASSERT_EQ(curve.numControlPoints(), static_cast<int>(c.control.size()));
+    for (int i = 0; i < curve.numControlPoints(); ++i)
+      expectNear(curve.controlPointAt(i), c.control[static_cast<std::size_t>(i)], 1e-9);
+    for (const auto& [u, p] : c.along)
+      expectNear(curve.evalPoint(u), p, 1e-9);
+    // The start derivative, by hand: (1.5 q1 - 0.5 q2) of the length of the chords' run.
+    double total = 0.0;
+    for (std::size_t k = 1; k < c.fit.size(); ++k)
+      total += c.fit[k].distanceTo(c.fit[k - 1]);
+    const OdGeVector3d start = ((c.fit[1] - c.fit[0]) * 1.5 - (c.fit[2] - c.fit[1]) * 0.5).normal() * total;
+    const OdGePoint3d derivative =
+      OdGePoint3d::kOrigin + (c.control[1] - c.control[0]) * (3.0 / curve.knotAt(4));
+    expectNear(derivative, OdGePoint3d::kOrigin + start, 1e-9);
+  }
+}
+
 TEST_F(KeptDrawTest, ASolidHatchFillsItsLoopsAndAPatternDrawsItsLinesWithinThem)
 {
   OdDbHatchPtr solid = OdDbHatch::createObject();

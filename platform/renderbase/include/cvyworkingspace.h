@@ -1,0 +1,19 @@
+#pragma once
+
+#include "DbObjectId.h"
+#include "renderbase_export.h"
+
+class OdDbDatabase;
+
+// The block what the user draws goes to: the active layout's, the model while the user works it
+// through one of the sheet's viewports (MSPACE), and the edited block in place of either while
+// a block-editing session runs.
+namespace VyWorkingSpace
+{
+// The viewport of the active sheet the model is worked through: the one of CVPORT's number, when
+// it is on; null on the Model tab, on the sheet's own paper, and where the window picks points
+// through the sheet's view of paper space (it has no view into a viewport's model yet).
+RENDERBASE_EXPORT OdDbObjectId ViewportWorkedThrough(OdDbDatabase* db);
+// The block new entities go to; null without a drawing.
+RENDERBASE_EXPORT OdDbObjectId Of(OdDbDatabase* db);
+} // namespace VyWorkingSpace
