@@ -52,7 +52,7 @@
 #include "cvypropertieswindow.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
-#include "doorblock.h"
+#include "e2e/doorblock.h"
 #include "userinput/cvymaintracker.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
