@@ -78,21 +78,6 @@ protected:
     }
     return rows;
   }
-  // The keys go to the command line again once it is clicked: its input is the lowest white row
-  // of the window's left side, above the status bar.
-  bool focusCommandLine()
-  {
-    const QImage shot = xscreen::grab(QString(), QString());
-    int input = shot.height() - 1;
-    while (input > shot.height() / 2 && !isWhite(shot.pixel(shot.width() / 4, input)))
-      --input;
-    if (input <= shot.height() / 2)
-      return false;
-    xdotool({QStringLiteral("mousemove"), QString::number(shot.width() / 4), QString::number(input - 3)});
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
-    m_program.waitForFinished(500);
-    return true;
-  }
   // Clicks the value of the row, selects what its editor holds and types the text, then Return.
   void typeIntoRow(const QPoint& value, const QString& text)
   {
