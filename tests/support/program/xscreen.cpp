@@ -42,7 +42,7 @@ bool run(const QStringList& arguments)
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start(QStringLiteral("xdotool"), arguments);
-  if (!process.waitForFinished(10000)) {
+  if (!process.waitForFinished(30000)) {
     process.kill();
     process.waitForFinished(2000);
     return false;
