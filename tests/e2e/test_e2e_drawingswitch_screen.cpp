@@ -1,6 +1,7 @@
 // Two drawings opened by a user on an X server, with real keys: each start argument opens one,
 // Ctrl+Tab makes the other current (the title bar names it), a change marks the current one only,
-// and a save under another name gives its new name; ezdxf reads what each file holds.
+// and a save under another name gives its new name; ezdxf reads what each file holds. The "+"
+// beside the tabs makes a new drawing.
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,31 @@ TEST_F(DrawingSwitchScreenTest, ControlTabSwitchesTheCurrentDrawingAndTheTitleFo
     EXPECT_EQ(runEzdxf(kLines, {file(QString::fromLatin1(kept))}),
               QStringList{QStringLiteral("LINE 0,0 10,0")})
       << kept;
+}
+// The "+" beside the document tabs makes a new drawing, which becomes current; Ctrl+Tab goes back.
+TEST_F(DrawingSwitchScreenTest, ThePlusBesideTheTabsMakesANewDrawing)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kOneLine, QStringLiteral("first.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("first.dxf")}))
+    << errors().toStdString();
+  ASSERT_TRUE(titleIs(QStringLiteral("noru - [first.dxf]"))) << errors().toStdString();
+  // The button beside the one tab on the 1280x1024 screen of the screen tests.
+  movePointer(QPoint(221, 73));
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  bool made = false;
+  for (int i = 0; i < 60 && !made; ++i) {
+    made = !xscreen::windowNamed(QStringLiteral("^noru - \\[Drawing[0-9]+\\.dwg\\]$")).isEmpty();
+    m_program.waitForFinished(250);
+  }
+  xscreen::grab(m_shots, QStringLiteral("drawingswitch-plus"));
+  EXPECT_TRUE(made) << "screenshots/drawingswitch-plus.png\n" << errors().toStdString();
+  switchDrawing();
+  EXPECT_TRUE(titleIs(QStringLiteral("noru - [first.dxf]"))) << errors().toStdString();
+  ASSERT_TRUE(focusCommandLine());
+  quitWithoutSaving(QStringLiteral("drawingswitch-plus-quit"));
 }
 } // namespace
 } // namespace noru::test
