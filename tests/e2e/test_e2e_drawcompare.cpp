@@ -180,4 +180,26 @@ TEST_F(DrawcompareRun, AReferenceThatDoesNotExistFailsWithItsPath)
     << lines[0].toStdString();
   EXPECT_EQ(lines[1], QStringLiteral("compare message 16: Failed to load %1 drawing").arg(missing));
 }
+// The shipped module's commands as a user types them, no add-in: DRAWINGCOMPARE shows the compare
+// panel and HIDEDRAWINGCOMPARE hides it, as DRAWINGCOMPARESTATE tells after each.
+TEST_F(DrawcompareRun, TheTypedCommandsShowAndHideThePanel)
+{
+  const QByteArray state = "(princ (strcat \"state \" (itoa (getvar \"DRAWINGCOMPARESTATE\"))))\n";
+  write(QStringLiteral("panel.scr"),
+        state + "DRAWINGCOMPARE\n" + state + "HIDEDRAWINGCOMPARE\n" + state + "_QUIT\n");
+  RunOptions options;
+  options.timeoutMs = kBoundMs;
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("panel.scr"),
+                                file(QStringLiteral("current.dxf"))},
+                               options);
+  ASSERT_FALSE(result.timedOut) << result.out.toStdString();
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  QStringList states;
+  for (const QString& line : lines(result.out))
+    if (line.startsWith(QLatin1String("state ")))
+      states << line.left(QStringLiteral("state 0").size());
+  EXPECT_EQ(states,
+            (QStringList{QStringLiteral("state 0"), QStringLiteral("state 1"), QStringLiteral("state 0")}))
+    << result.out.toStdString() << result.err.toStdString();
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The window a user starts with, on an X server with a fresh user-data folder and the shipped
 // files as they are: the menu bar of the shipped customisation and toolbars with visible icons
 // (read back by OCR and by the icons' colours), Draw > Hatch picked with the mouse starts HATCH,
+// Modify > Array makes an array,
 // a right click shows the default menu without a selection and the edit menu with one, File lists
 // the drawing opened in the last run and opens it, Window lists the open drawings, and a toolbar
 // floated by the user is where it was left at the next start.
@@ -183,6 +184,40 @@ TEST_F(StartWindowScreenTest, DrawHatchPickedWithTheMouseStartsHatch)
   const QStringList history = ProgramRunTest::read(goodSession() + QStringLiteral("/history.txt")).split('\n');
   EXPECT_FALSE(history.filter(QRegularExpression(QStringLiteral("^_?HATCH$"))).isEmpty())
     << history.join('|').toStdString();
+}
+
+// Modify > Array picked with the mouse starts ARRAY on a typed circle; the polar array answered
+// on the command line is in the saved drawing, one array of six circles (ezdxf).
+TEST_F(StartWindowScreenTest, ModifyArrayPickedWithTheMouseMakesAnArray)
+{
+  if (!m_ready)
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(4000);
+  for (const char* line : {"_CIRCLE", "110,0", "1"})
+    typeLine(QString::fromLatin1(line));
+  ASSERT_TRUE(openMenu(QStringLiteral("Modify"), QStringLiteral("modify-menu")));
+  const QList<Word> entries = read(QStringLiteral("modify-menu-open"));
+  const Word* array = find(entries, QStringLiteral("Array"));
+  ASSERT_NE(array, nullptr) << texts(entries).join(' ').toStdString();
+  click(array->box.center());
+  m_program.waitForFinished(500);
+  ASSERT_TRUE(focusCommandLine());
+  for (const char* line : {"L", "", "PO", "110,0", "100,0", "6", "360", "Y"})
+    typeLine(QString::fromLatin1(line));
+  saveAs(QStringLiteral("array.dxf"));
+  quit();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+for e in d.modelspace().query('INSERT'):
+    print('array %d' % len([c for c in d.blocks[e.dxf.name] if c.dxftype() == 'CIRCLE']))
+print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYACTIONBODY']))
+)",
+                                    {file(QStringLiteral("array.dxf"))});
+  EXPECT_EQ(read, (QStringList{QStringLiteral("array 6"), QStringLiteral("bodies 1")}))
+    << read.join('\n').toStdString() << "\nscreenshots/modify-menu-open.png";
 }
 
 TEST_F(StartWindowScreenTest, ARightClickShowsTheDefaultMenuAndWithASelectionTheEditMenu)

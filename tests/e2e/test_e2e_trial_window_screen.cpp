@@ -1,5 +1,6 @@
 // The main window as a user meets it on an X server: its title bar names the current drawing and
-// marks it only while it holds unsaved changes, as its document tab does.
+// marks it only while it holds unsaved changes, as its document tab does; a first start shows it
+// maximised.
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST_F(TrialWindowScreenTest, TheTitleMarksOnlyADrawingWithUnsavedChanges)
     const char* title;
   } steps[] = {
     {{}, "noru - [Drawing1.dwg]"},
-    {{QStringLiteral("_LINE"), QStringLiteral("0,0"), QStringLiteral("10,10"), QString()}, "noru - [Drawing1.dwg*]"},
+    {{QStringLiteral("_LINE"), QStringLiteral("0,0"), QStringLiteral("10,10"), QString()},
+     "noru - [Drawing1.dwg*]"},
     // The new drawing is untouched while the one before it holds changes.
     {{QStringLiteral("_NEW")}, "noru - [Drawing2.dwg]"},
   };
@@ -47,5 +49,21 @@ TEST_F(TrialWindowScreenTest, TheTitleMarksOnlyADrawingWithUnsavedChanges)
       typeLine(line);
     EXPECT_TRUE(titleShows(QString::fromUtf8(step.title))) << step.title << "\n" << errors().toStdString();
   }
+}
+// A first start, with no stored place for the window, shows it maximised: it fills the screen.
+TEST_F(TrialWindowScreenTest, AFirstStartShowsTheWindowMaximised)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  const QImage screen = xscreen::grab(QString(), QString());
+  QRect shown;
+  for (int i = 0; i < 60 && shown.size() != screen.size(); ++i) {
+    shown = windowGeometry(m_main);
+    m_program.waitForFinished(250);
+  }
+  EXPECT_EQ(shown.size(), screen.size())
+    << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+  quitWithoutSaving(QStringLiteral("trial-window-maximised-quit"));
 }
 } // namespace

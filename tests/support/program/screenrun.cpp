@@ -163,7 +163,8 @@ void ScreenRunTest::typeLine(const QString& text)
 {
   // "--" ends xdotool's options: a negative coordinate is typed, not taken for one.
   if (!text.isEmpty())
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text});
+    xdotool(
+      {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text});
   xdotool({QStringLiteral("key"), QStringLiteral("Return")});
   m_program.waitForFinished(400);
 }
@@ -227,6 +228,43 @@ void ScreenRunTest::saveAs(const QString& name)
   for (int waited = 0; waited < 15000 && !QFile::exists(file(name)); waited += 250)
     m_program.waitForFinished(250);
   m_program.waitForFinished(500);
+}
+
+bool ScreenRunTest::focusCommandLine()
+{
+  const QImage shot = xscreen::grab(QString(), QString());
+  const auto white = [](QRgb p) { return qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250; };
+  int input = shot.height() - 1;
+  while (input > shot.height() / 2 && !white(shot.pixel(shot.width() / 4, input)))
+    --input;
+  if (input <= shot.height() / 2)
+    return false;
+  xdotool({QStringLiteral("mousemove"), QString::number(shot.width() / 4), QString::number(input - 3)});
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(500);
+  return true;
+}
+
+QRect ScreenRunTest::windowGeometry(const QString& window)
+{
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"),
+             {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+    return QRect();
+  int x = 0, y = 0, width = 0, height = 0;
+  for (const QString& line : QString::fromLatin1(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const int value = line.section(QLatin1Char('='), 1).toInt();
+    if (line.startsWith(QLatin1String("X=")))
+      x = value;
+    else if (line.startsWith(QLatin1String("Y=")))
+      y = value;
+    else if (line.startsWith(QLatin1String("WIDTH=")))
+      width = value;
+    else if (line.startsWith(QLatin1String("HEIGHT=")))
+      height = value;
+  }
+  return QRect(x, y, width, height);
 }
 
 void ScreenRunTest::quitWithoutSaving(const QString& shot)

@@ -79,6 +79,12 @@ protected:
   QImage waitForShot(const QString& name, const std::function<bool(const QImage&)>& good);
   // What the program has written to standard error so far.
   QString errors();
+  // A click into the command line's input (the lowest white row of the window's left quarter,
+  // above the status bar) gives it the keys back from a palette or a dialog that kept them;
+  // false when it is not seen.
+  bool focusCommandLine();
+  // The window's rectangle on the screen (xdotool's geometry); empty when it is not known.
+  static QRect windowGeometry(const QString& window);
 
   QProcess m_program;
   QString m_main;

@@ -35,9 +35,37 @@ QString missing()
   return QString();
 }
 
+namespace
+{
+bool run(const QStringList& arguments)
+{
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start(QStringLiteral("xdotool"), arguments);
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(2000);
+    return false;
+  }
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+} // namespace
+
 bool xdotool(const QStringList& arguments)
 {
-  return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+  // "mousemove --sync" waits for a motion, and there is none when the pointer already lies there
+  // (a second click on the same button or row): the pointer goes beside the point first.
+  const int move = arguments.indexOf(QStringLiteral("mousemove"));
+  if (move >= 0 && arguments.size() > move + 3 && arguments.at(move + 1) == QLatin1String("--sync")) {
+    bool xOk = false, yOk = false;
+    const int x = arguments.at(move + 2).toInt(&xOk);
+    const int y = arguments.at(move + 3).toInt(&yOk);
+    if (xOk && yOk && !run({QStringLiteral("mousemove"), QString::number(x + 4), QString::number(y + 4)}))
+      return false;
+  }
+  // Bounded, as every wait of a screen test is: an xdotool that does not end fails its step
+  // instead of holding the test until its time-out.
+  return run(arguments);
 }
 
 QString windowOfProcess(qint64 pid) { return firstWindow({QStringLiteral("--pid"), QString::number(pid)}); }

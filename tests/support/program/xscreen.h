@@ -10,7 +10,7 @@ namespace noru::test::xscreen
 {
 // Why a screen test cannot run here (no X server for this process, no xdotool); empty when it can.
 QString missing();
-// Runs xdotool with the arguments to its end (at most 10 s); true when it ended with status 0. X
+// Runs xdotool with the arguments to its end (at most 30 s); true when it ended with status 0. X
 // queues the input for the program's event loop.
 bool xdotool(const QStringList& arguments);
 // The first visible window of a process, or of that name; empty when there is none (yet).

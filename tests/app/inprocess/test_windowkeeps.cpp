@@ -33,7 +33,7 @@
 #include "cvyfiledata.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
-#include "profilesettings.h"
+#include "e2e/profilesettings.h"
 #include "support/paths.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"

@@ -52,7 +52,7 @@
 #include "cvypropertieswindow.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyview.h"
-#include "doorblock.h"
+#include "e2e/doorblock.h"
 #include "userinput/cvymaintracker.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -311,6 +311,9 @@ protected:
   bool typeInto(CVyPropertiesWindow* palette, QTreeWidgetItem* row, const QString& text)
   {
     QTreeWidget* tree = palette->GetPropertyList();
+    // A click soon after the last one on the same row would be its double-click, which opens no
+    // editor: the interval passes first.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     if (!clickAt(valueCell(tree, row)))
       return false;
     QLineEdit* editor = nullptr;
