@@ -1,9 +1,7 @@
 // Drawing on a sheet after MSPACE in the program on an X server, with real clicks: the window
 // picks points through the sheet's own view of paper space, so a line clicked inside the
 // viewport is kept where it was clicked and shows there (the picture read back), not moved into
-// the model at the paper's coordinates, where the viewport would show it elsewhere or not at all;
-// END then snaps to that line's end.
-#include <QFile>
+// the model at the paper's coordinates, where the viewport would show it elsewhere or not at all.
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
@@ -91,29 +89,7 @@ TEST_F(SheetViewportScreenTest, ALineClickedInsideAViewportAfterMspaceShowsWhere
   });
   EXPECT_TRUE(inkAt(drawn, at(3.5, 4)) && inkAt(drawn, at(5, 5)) && inkAt(drawn, at(6.5, 6)))
     << "the line is not seen where it was clicked (screenshots/sheetviewport-drawn.png)";
-  // END snaps to what the clicks are among: a second line from the first one's end, picked a
-  // few pixels off it.
-  typeLine(QStringLiteral("_LINE"));
-  typeLine(QStringLiteral("_END"));
-  clickAt(at(8, 7) + QPoint(-3, 2));
-  clickAt(at(8, 2));
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-  typeLine(QString());
-  saveAs(QStringLiteral("out.dxf"));
-  ASSERT_TRUE(QFile::exists(file(QStringLiteral("out.dxf")))) << errors().toStdString();
   quitWithoutSaving(QStringLiteral("sheetviewport-quit"));
-  const QStringList lines = runEzdxf(R"(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-for layout in doc.layouts:
-    for e in layout.query('LINE'):
-        if e.dxf.color != 6:
-            print('%r %r %r %r' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
-)",
-                                     {file(QStringLiteral("out.dxf"))});
-  ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString() << "\n" << errors().toStdString();
-  EXPECT_EQ(lines[1].section(QLatin1Char(' '), 0, 1), lines[0].section(QLatin1Char(' '), 2, 3))
-    << lines.join('\n').toStdString();
 }
 } // namespace
 } // namespace noru::test

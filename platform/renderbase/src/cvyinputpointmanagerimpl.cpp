@@ -555,9 +555,7 @@ OdDbObjectId CVyInputPointManagerImpl::curveUnder(const OdGePoint3d& pick) const
 namespace
 {
 // The sheet's viewport the model is worked through: the view's own, else the one of the current
-// number (CVPORT) that is on; null on the sheet's paper space or the Model tab, and where points
-// are picked through the sheet's view of paper space (they are points of the paper, and what is
-// drawn from them goes to the sheet).
+// number (CVPORT) that is on; null on the sheet's paper space or the Model tab.
 OdDbViewportPtr workedViewport(OdDbDatabase* db, const CVyView* view)
 {
   if (!db || db->getTILEMODE())
@@ -565,8 +563,6 @@ OdDbViewportPtr workedViewport(OdDbDatabase* db, const CVyView* view)
   if (view && !view->IsPaperSpaceView() && !view->GetViewportId().isNull())
     if (OdDbViewportPtr own = OdDbViewport::cast(view->GetViewportId().openObject()); !own.isNull())
       return own;
-  if (view && view->IsPaperSpaceView())
-    return OdDbViewportPtr();
   int number = 1;
   try {
     if (OdResBufPtr rb = db->getSysVar(L"CVPORT"); !rb.isNull() && rb->restype() == OdResBuf::kRtInt16)
