@@ -11,8 +11,7 @@ class OdDbDatabase;
 namespace VyWorkingSpace
 {
 // The viewport of the active sheet the model is worked through: the one of CVPORT's number, when
-// it is on; null on the Model tab, on the sheet's own paper, and where the window picks points
-// through the sheet's view of paper space (it has no view into a viewport's model yet).
+// it is on; null on the Model tab and on the sheet's own paper.
 RENDERBASE_EXPORT OdDbObjectId ViewportWorkedThrough(OdDbDatabase* db);
 // The block new entities go to; null without a drawing.
 RENDERBASE_EXPORT OdDbObjectId Of(OdDbDatabase* db);

@@ -4,27 +4,7 @@
 #include "DbDatabase.h"
 #include "DbViewport.h"
 #include "OdError.h"
-#include "cvyaccessors.h"
-#include "cvydocument.h"
-#include "cvydocumentmanager.h"
 #include "cvyeditedblock.h"
-#include "cvysystemservices.h"
-#include "cvyview.h"
-
-namespace
-{
-// The window shows a sheet through its own view of paper space alone: a point picked there is a
-// point of the paper, whatever viewport is current. Without a window (a batch run) the points
-// are typed, in the space worked in.
-bool picksOnPaper(OdDbDatabase* db)
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
-  CVyDocument* document = manager ? manager->GetVyDocument(db) : nullptr;
-  const CVyView* view = document ? document->GetActiveVyView() : nullptr;
-  return view && view->IsPaperSpaceView();
-}
-} // namespace
 
 namespace VyWorkingSpace
 {
@@ -33,7 +13,7 @@ OdDbObjectId ViewportWorkedThrough(OdDbDatabase* db)
   if (!db)
     return OdDbObjectId();
   try {
-    if (db->getTILEMODE() || picksOnPaper(db))
+    if (db->getTILEMODE())
       return OdDbObjectId();
     const int number = db->getCVPORT();
     if (number <= 1)
