@@ -452,49 +452,6 @@ TEST_F(SentCommandsRun, ActivateViewportWorksInTheViewportOfItsNumber)
   EXPECT_TRUE(result.out.contains(QStringLiteral("This sheet has no viewport 9 that is on.")))
     << result.out.toStdString();
 }
-// Working through a sheet's viewport (MSPACE), what LINE, CIRCLE, HATCH and -INSERT make belongs
-// to the model, where the viewport shows it; back on the sheet (PSPACE) a line goes to the sheet.
-TEST_F(SentCommandsRun, WhatIsDrawnThroughASheetsViewportGoesToTheModel)
-{
-  if (!haveEzdxf())
-    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-  makeDrawing(
-    "import sys, ezdxf\n"
-    "d = ezdxf.new('R2018')\n"
-    "for a, b in (((0, 0), (10, 0)), ((10, 0), (10, 10)), ((10, 10), (0, 10)), ((0, 10), (0, 0))):\n"
-    "    d.modelspace().add_line(a, b)\n"
-    "d.blocks.new('Mark').add_circle((0, 0), 1)\n"
-    "s = d.layouts.get('Layout1')\n"
-    "s.add_viewport(center=(100, 100), size=(150, 150), view_center_point=(5, 5), view_height=40)\n"
-    "d.saveas(sys.argv[1])\n"
-    "print('made')\n",
-    QStringLiteral("sheet.dxf"));
-  const RunResult result =
-    runScript("(setvar \"CTAB\" \"Layout1\")\n_MSPACE\n_LINE\n20,20\n30,25\n\n"
-              "_CIRCLE\n40,40\n2\n_HATCH\nANSI31\nI\n5,5\n\n_-INSERT\nMark\n50,50\n\n\n\n"
-              "_PSPACE\n_LINE\n1,1\n2,2\n\n_SAVEAS\nDXF\n2018\n" +
-                file(QStringLiteral("out.dxf")).toUtf8() + "\n_QUIT\nN\n",
-              {}, {file(QStringLiteral("sheet.dxf"))});
-  EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
-  QStringList placed = runEzdxf(R"(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-for layout in doc.layouts:
-    for e in layout:
-        if e.dxftype() == 'VIEWPORT' or (e.dxftype() == 'LINE' and e.dxf.start.y in (0, 10)):
-            continue
-        at = next((e.dxf.get(k) for k in ('start', 'center', 'insert') if e.dxf.is_supported(k) and e.dxf.hasattr(k)),
-                  None)
-        print(layout.name, e.dxftype(), '' if at is None else '%g,%g' % (at[0], at[1]))
-)",
-                                {file(QStringLiteral("out.dxf"))});
-  placed.sort();
-  EXPECT_EQ(placed, (QStringList{QStringLiteral("Layout1 LINE 1,1"), QStringLiteral("Model CIRCLE 40,40"),
-                                 QStringLiteral("Model HATCH "), QStringLiteral("Model INSERT 50,50"),
-                                 QStringLiteral("Model LINE 20,20")}))
-    << placed.join('\n').toStdString() << "\n"
-    << result.out.toStdString();
-}
 // IMAGEMENU, which the legacy menus' "$I=group.menu $I=*" macros send: a loaded menu's image menu
 // offers its pictures (by name in a batch run); the one chosen runs its macro, whose line ezdxf
 // reads back. An unknown group or image menu is said.

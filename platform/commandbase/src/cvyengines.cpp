@@ -35,7 +35,6 @@
 #include "Ge/GeTol.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
-#include "cvyworkingspace.h"
 
 namespace
 {
@@ -1083,7 +1082,7 @@ bool CVyHatchEngine::CalculateBoundaryData(CVyDocument* document, const OdGePoin
     return false;
   std::vector<OdDbObjectId> candidates(boundarySet.begin(), boundarySet.end());
   if (candidates.empty()) {
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(VyWorkingSpace::Of(db).openObject());
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->GetActiveBlockId().openObject());
     for (OdDbObjectIteratorPtr it = space.isNull() ? OdDbObjectIteratorPtr() : space->newIterator();
          !it.isNull() && !it->done(); it->step())
       candidates.push_back(it->objectId());

@@ -23,7 +23,6 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyeditedblock.h"
-#include "cvyworkingspace.h"
 
 namespace
 {
@@ -37,9 +36,12 @@ OdDbObjectId blockNamed(OdDbDatabase* db, const OdString& name)
   return blocks.isNull() ? OdDbObjectId() : blocks->getAt(name);
 }
 
-// The block new entities go to: the drawing's active space (the model through a sheet's
-// viewport), or the block a session edits.
-OdDbObjectId currentSpace(OdDbDatabase* db) { return VyWorkingSpace::Of(db); }
+// The block new entities go to: the drawing's active space, or the block a session edits.
+OdDbObjectId currentSpace(OdDbDatabase* db)
+{
+  const OdDbObjectId active = db->getActiveLayoutBTRId();
+  return VyEditedBlock::SpaceFor(db, active.isNull() ? db->getModelSpaceId() : active);
+}
 
 // The value of one attribute as the user gives it: Enter keeps the default.
 bool askValue(OdEdUserIO* io, const OdDbAttributeDefinition* definition, OdString& value)

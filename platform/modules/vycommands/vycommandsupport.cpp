@@ -21,7 +21,6 @@
 #include "cvytestutils.h"
 #include "cvymainframe.h"
 #include "cvycachedcast.h"
-#include "cvyworkingspace.h"
 #include "vysafefileqt.h"
 
 namespace vycommands
@@ -55,9 +54,8 @@ OdDbDatabase* databaseOf(OdEdCommandContext* context)
 
 OdDbObjectId currentSpace(OdDbDatabase* db)
 {
-  // Through a sheet's viewport what is drawn belongs to the model.
-  if (VyCachedCast<CVyDatabase>(db)) {
-    const OdDbObjectId active = VyWorkingSpace::Of(db);
+  if (CVyDatabase* drawing = VyCachedCast<CVyDatabase>(db)) {
+    const OdDbObjectId active = drawing->GetActiveBlockId();
     if (!active.isNull())
       return active;
   }
