@@ -142,8 +142,8 @@ public:
   };
   static bool ReadKeptView(OdDbDatabase* db, KeptView& kept);
   // The view takes the kept one, grown to the window's shape so that both its width and height
-  // show, when that shows part of the extents but not all of them; false, the view as it was,
-  // otherwise.
+  // show, when that is a close-up of the extents (narrower and lower than they are) showing part
+  // of them; false, the view as it was, otherwise.
   static bool ShowKeptView(CVyView& view, const KeptView& kept, const OdGeExtents3d& extents);
   // EXTMIN and EXTMAX as the drawing's model space stands: the empty box for an empty one.
   static void StoreDrawingExtents(OdDbDatabase* db);

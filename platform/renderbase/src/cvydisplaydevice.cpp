@@ -515,8 +515,10 @@ bool CVyDisplayDevice::ShowKeptView(CVyView& view, const KeptView& kept, const O
   const OdGePoint3d a = seen.minPoint(), b = seen.maxPoint();
   const double hw = width / 2.0, hh = height / 2.0;
   const bool some = b.x > -hw && a.x < hw && b.y > -hh && a.y < hh;
-  const bool all = a.x >= -hw && b.x <= hw && a.y >= -hh && b.y <= hh;
-  if (!some || all)
+  // A view narrower and lower than the drawing is a close-up the drafter chose; one as wide or as
+  // high (a template's or another writer's default) shows less than the framing would.
+  const bool closeUp = b.x - a.x > width && b.y - a.y > height;
+  if (!some || !closeUp)
     return false;
   view.setView(kept.centre, dir, up);
   view.setFieldHeight(height);
@@ -540,8 +542,8 @@ void CVyDisplayDevice::fitToDrawing(CVyView& view)
     ReadKeptView(db, m_keptView);
     m_keptViewOf = db;
   }
-  // A drawing with nothing in it (a new one) shows the view it keeps; one whose kept view shows
-  // a part of it shows that view; any other all it holds.
+  // A drawing with nothing in it (a new one) shows the view it keeps; one kept in a close-up of a
+  // part of it shows that view; any other all it holds.
   if (!m_extents.isValidExtents())
     LoadView(view, db);
   else if (!ShowKeptView(view, m_keptView, m_extents))

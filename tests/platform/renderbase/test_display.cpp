@@ -324,10 +324,10 @@ TEST_F(DisplayTest, TheOpeningFramingIsMadeWhenTheViewIsFirstRead)
   }
 }
 
-// A drawing kept in a view that shows part of it opens in that view, grown to the window's shape
+// A drawing kept in a close-up that shows part of it opens in that view, grown to the window's shape
 // so that the kept width and height both show, and each new size fits that view again (not the
-// one a framing stored since); kept in a view that shows all of it, or none, it opens framed to
-// its extents.
+// one a framing stored since); kept in a view that shows all of it, or none, or one as wide or
+// as high as the drawing (a template's view), it opens framed to its extents.
 TEST_F(DisplayTest, TheOpeningShowsTheKeptViewWhenItShowsPartOfTheDrawing)
 {
   addLine(0, 0, 1000, 0);
@@ -341,7 +341,8 @@ TEST_F(DisplayTest, TheOpeningShowsTheKeptViewWhenItShowsPartOfTheDrawing)
   const Case cases[] = {{"part", 50, 50, 100, 150, true},
                         {"all", 500, 250, 5000, 7000, false},
                         {"none", 5000, 5000, 100, 150, false},
-                        {"a corner", -40, -40, 100, 150, true}};
+                        {"a corner", -40, -40, 100, 150, true},
+                        {"as high as the drawing", 0, 250, 520, 1560, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     keepView(db(), c.x, c.y, c.height, c.width);
