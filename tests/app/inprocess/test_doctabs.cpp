@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program/commandline/runningprogram.h"
+#include "DbBlockTable.h"
 #include "cvyfiledata.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "cvydocumentwindow.h"
@@ -186,6 +187,11 @@ TEST_F(DocumentTabsScreenTest, ADrawingDroppedOnTheDrawingIsInsertedAndOneDroppe
 
   // On the drawing: the file becomes a block of this drawing.
   ASSERT_TRUE(drop(documentWindow, documentWindow->rect().center(), part));
+  // The insert starts once the drop has ended: the save waits for the block it makes.
+  ASSERT_TRUE(processUntil([&] {
+    OdDbBlockTablePtr blocks = document->GetVyDatabase()->getBlockTableId().safeOpenObject();
+    return blocks->has(L"Part");
+  }));
   program.hub.SendStringToExecute(
     CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(out))));
   ASSERT_TRUE(processUntil([&] { return QFile::exists(out); }));
