@@ -1517,15 +1517,14 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's line count does not match its data");
   if (check != checkOf(lines, 1))
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is damaged: its check does not match");
-  // The kernel's own text starts so; anything else is not read at all.
-  size_t first = 1;
-  while (first < lines.size() && lines[first].empty())
-    ++first;
-  if (first >= lines.size() || lines[first].rfind("CASCADE Topology V", 0) != 0)
-    return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is not the kernel's");
   std::string text;
   for (size_t i = 1; i < lines.size(); ++i)
     text += lines[i] + "\n";
+  // A matching check is no proof against a crafted text: the kernel reads only what a bounded
+  // reading of its form takes.
+  const std::string fault = textFault(text);
+  if (!fault.empty())
+    return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is refused: " + fault);
   try {
     std::istringstream in(text);
     TopoDS_Shape s;
