@@ -33,6 +33,13 @@
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfPointRepresentation.hxx>
+#include <BRep_PointRepresentation.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TFace.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -1490,6 +1497,48 @@ std::string checkOf(const std::vector<std::string>& lines, size_t from)
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
   return buf;
 }
+
+// The kernel's reader leaves out, without a word, geometry it cannot make from valid-looking
+// numbers (an axis of no length, axes along each other): the faces, edges and vertices that
+// refer to it would be followed into nothing by every later step.
+std::string missingGeometry(const TopoDS_Shape& s)
+{
+  TopTools_IndexedMapOfShape faces, edges, vertices;
+  TopExp::MapShapes(s, TopAbs_FACE, faces);
+  TopExp::MapShapes(s, TopAbs_EDGE, edges);
+  TopExp::MapShapes(s, TopAbs_VERTEX, vertices);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const Handle(BRep_TFace) f = Handle(BRep_TFace)::DownCast(faces(i).TShape());
+    if (f.IsNull() || f->Surface().IsNull())
+      return "a face has no surface";
+  }
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const Handle(BRep_TEdge) e = Handle(BRep_TEdge)::DownCast(edges(i).TShape());
+    if (e.IsNull())
+      return "an edge is not the kernel's";
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(e->Curves()); it.More(); it.Next()) {
+      const Handle(BRep_CurveRepresentation)& c = it.Value();
+      if (c.IsNull() || (c->IsCurve3D() && c->Curve3D().IsNull() && !e->Degenerated()) ||
+          (c->IsCurveOnSurface() && (c->PCurve().IsNull() || c->Surface().IsNull())) ||
+          (c->IsCurveOnClosedSurface() && c->PCurve2().IsNull()) ||
+          (c->IsRegularity() && (c->Surface().IsNull() || c->Surface2().IsNull())))
+        return "an edge has lost a curve or surface";
+    }
+  }
+  for (int i = 1; i <= vertices.Extent(); ++i) {
+    const Handle(BRep_TVertex) v = Handle(BRep_TVertex)::DownCast(vertices(i).TShape());
+    if (v.IsNull())
+      return "a vertex is not the kernel's";
+    for (BRep_ListIteratorOfListOfPointRepresentation it(v->Points()); it.More(); it.Next()) {
+      const Handle(BRep_PointRepresentation)& p = it.Value();
+      if (p.IsNull() || (p->IsPointOnCurve() && p->Curve().IsNull()) ||
+          (p->IsPointOnCurveOnSurface() && (p->PCurve().IsNull() || p->Surface().IsNull())) ||
+          (p->IsPointOnSurface() && p->Surface().IsNull()))
+        return "a vertex has lost a curve or surface";
+    }
+  }
+  return {};
+}
 } // namespace
 
 void saveExact(const BODY* body, std::vector<std::string>& lines)
@@ -1532,6 +1581,9 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
     BRepTools::Read(s, in, b);
     if (s.IsNull())
       return outcome(ACIS_BAD_ARGUMENT, "the exact body's data holds no shape");
+    const std::string lost = missingGeometry(s);
+    if (!lost.empty())
+      return outcome(ACIS_BAD_ARGUMENT, "the exact body's data does not make a valid shape: " + lost);
     BRepCheck_Analyzer check(s);
     if (!check.IsValid())
       return outcome(ACIS_BAD_ARGUMENT, "the exact body's data does not make a valid shape");

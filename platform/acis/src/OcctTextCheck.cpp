@@ -221,18 +221,29 @@ private:
   }
 
   // Spline data: poles of dim coordinates (and a weight when rational), knots with multiplicities.
-  bool knots(long long n, long long degree, const char* what)
+  // The kernel's reader drops a spline whose multiplicities do not match its poles without a word
+  // (its face would be left with no surface): they are held to the kernel's rule here.
+  bool knots(long long n, long long degree, bool periodic, long long nPoles)
   {
     double prev = 0;
+    long long sum = 0, first = 0, mult = 0;
     for (long long k = 0; k < n; ++k) {
       double u = 0;
-      long long mult = 0;
-      if (!real(u, what) || !integer(mult, 1, degree + 1, "knot's multiplicity"))
+      const bool end = k == 0 || k == n - 1;
+      if (!real(u, "knot") ||
+          !integer(mult, 1, end && !periodic ? degree + 1 : degree, "knot's multiplicity"))
         return false;
       if (k > 0 && !(u > prev))
         return fail("the knots of a spline do not increase");
       prev = u;
+      sum += mult;
+      if (k == 0)
+        first = mult;
     }
+    if (periodic && first != mult)
+      return fail("a periodic spline's end knots differ in multiplicity");
+    if ((periodic ? sum - mult : sum - degree - 1) != nPoles)
+      return fail("a spline's knot multiplicities do not match its poles");
     return true;
   }
   bool poles(std::uint64_t n, int dim, bool rational)
@@ -265,7 +276,7 @@ private:
         !integer(nPoles, 2, std::max<long long>(2, left() / 4), "curve's pole count") ||
         !integer(nKnots, 2, std::max<long long>(2, left() / 4), "curve's knot count"))
       return false;
-    return poles(std::uint64_t(nPoles), dim, rational != 0) && knots(nKnots, degree, "knot");
+    return poles(std::uint64_t(nPoles), dim, rational != 0) && knots(nKnots, degree, periodic != 0, nPoles);
   }
   bool curve(int dim, int depth)
   {
@@ -362,8 +373,8 @@ private:
           !integer(nkv, 2, most, "surface's knot count"))
         return false;
       // Both counts are bounded by the text, so their product does not overflow.
-      return poles(std::uint64_t(nu) * std::uint64_t(nv), 3, ur || vr) && knots(nku, ud, "knot") &&
-             knots(nkv, vd, "knot");
+      return poles(std::uint64_t(nu) * std::uint64_t(nv), 3, ur || vr) && knots(nku, ud, up != 0, nu) &&
+             knots(nkv, vd, vp != 0, nv);
     }
     case 10:
       return reals(4, "trimmed surface's parameter") && surface(depth + 1);
@@ -423,18 +434,18 @@ private:
       case 0:
         return true;
       case 1:
-        if (!index(v, m_curves3d, false, "curve index") || !location() || !reals(2, "edge's parameter"))
+        if (!index(v, m_curves3d, false, "curve index") || !location() || !range())
           return false;
         break;
       case 2:
         if (!index(v, m_curves2d, false, "2D curve index") || !index(v, m_surfaces, false, "surface index") ||
-            !location() || !reals(2, "edge's parameter"))
+            !location() || !range())
           return false;
         break;
       case 3:
         if (!index(v, m_curves2d, false, "2D curve index") ||
             !index(v, m_curves2d, false, "2D curve index") || !continuity() ||
-            !index(v, m_surfaces, false, "surface index") || !location() || !reals(2, "edge's parameter"))
+            !index(v, m_surfaces, false, "surface index") || !location() || !range())
           return false;
         break;
       case 4:
@@ -446,6 +457,14 @@ private:
         return fail("an edge refers to meshes, which the modeller never files");
       }
     }
+  }
+  // An edge's parameters on a curve: the kernel's checks of a reversed range lose memory.
+  bool range()
+  {
+    double first = 0, last = 0;
+    if (!real(first, "edge's parameter") || !real(last, "edge's parameter"))
+      return false;
+    return first < last ? true : fail("an edge's parameter range is empty or reversed");
   }
   bool face()
   {

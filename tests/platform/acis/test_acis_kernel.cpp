@@ -397,6 +397,14 @@ std::string shapesOnly(const std::string& shapes, int count)
          std::to_string(count) + "\n" + shapes + "\n+1 0 \n";
 }
 
+// The first plane (a one-line record) of the surfaces section made a cone of a semi-angle past a
+// quarter turn, which the kernel cannot make: its reader leaves it out without a word.
+std::string coneTooWide(std::string text)
+{
+  const size_t at = text.find("\n1 ", text.find("\nSurfaces "));
+  return text.replace(at + 1, text.find('\n', at + 1) - at - 1, "3 0 0 0 0 0 1 1 0 0 0 1 0 1 2");
+}
+
 const char kVertex[] = "Ve\n1e-07\n0 0 0\n0 0\n\n0101101\n*\n";
 
 TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead)
@@ -448,6 +456,8 @@ TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead
     {"the sections cut off", good.substr(0, good.find("Surfaces")),
      "the text ends where Surfaces should stand"},
     {"a negative curve index", replaced(good, "Ed", 2, "1  -7 0 0 1"), "the curve index -7 is out of range"},
+    {"an edge's range reversed", replaced(good, "Ed", 2, "1  1 0 6.5 6"),
+     "an edge's parameter range is empty or reversed"},
     {"a negative location", replaced(good, "+1 0", 0, "+1 -1"), "the location index -1 is out of range"},
     {"a shape past the last", replaced(good, "+1 0", 0, "+99999 0"),
      "the shape reference 99999 is out of range"},
@@ -464,6 +474,11 @@ TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead
      "the curve's pole count 999999999 is out of range"},
     {"a spline whose knots go back", replaced(good, "Curves ", 1, "7 0 0  1 2 2  0 0 0  1 0 0  1 2 0 2"),
      "the knots of a spline do not increase"},
+    {"a spline whose multiplicities do not match its poles",
+     replaced(good, "Curves ", 1, "7 0 0  1 2 2  0 0 0  1 0 0  0 1 1 1"),
+     "a spline's knot multiplicities do not match its poles"},
+    {"a cone the kernel cannot make", coneTooWide(good),
+     "the exact body's data does not make a valid shape: a face has no surface"},
     {"a spline past the kernel's degree", replaced(good, "Curves ", 1, "7 0 0  26 2 2"),
      "the curve's degree 26 is out of range"},
     {"meshes", replaced(good, "Triangulations ", 0, "Triangulations 1"),
@@ -491,7 +506,7 @@ TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(o.ok());
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(o.error_text().rfind("the exact body's data is refused: ", 0), 0u) << o.error_text();
+    EXPECT_EQ(o.error_text().rfind("the exact body's data ", 0), 0u) << o.error_text();
     EXPECT_NE(o.error_text().find(c.reason), std::string::npos) << o.error_text();
     // Far from a bound of time: a refusal reads the text once.
     EXPECT_LT(seconds, 5.0);
