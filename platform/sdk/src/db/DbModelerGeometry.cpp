@@ -94,6 +94,9 @@ OdString handleText(OdDbDxfFiler* filer, OdUInt64 start)
       if (code == 100 || code == 0)
         break;
     }
+  } catch (const OdError&) {
+  }
+  try {
     filer->seek(OdInt64(end), OdDb::kSeekFromStart);
   } catch (const OdError&) {
   }
