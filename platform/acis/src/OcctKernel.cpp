@@ -1511,11 +1511,24 @@ std::string missingGeometry(const TopoDS_Shape& s)
     const Handle(BRep_TFace) f = Handle(BRep_TFace)::DownCast(faces(i).TShape());
     if (f.IsNull() || f->Surface().IsNull())
       return "a face has no surface";
+    // A curve on the face left out leaves the edge without one there.
+    const TopoDS_Face face = TopoDS::Face(faces(i));
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+      double first = 0, last = 0;
+      if (BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, first, last).IsNull())
+        return "an edge has lost its curve on a face";
+    }
   }
   for (int i = 1; i <= edges.Extent(); ++i) {
     const Handle(BRep_TEdge) e = Handle(BRep_TEdge)::DownCast(edges(i).TShape());
     if (e.IsNull())
       return "an edge is not the kernel's";
+    // A curve left out takes its record with it: an edge that is not a point must have one.
+    bool curve = e->Degenerated();
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(e->Curves()); it.More(); it.Next())
+      curve = curve || (!it.Value().IsNull() && it.Value()->IsCurve3D() && !it.Value()->Curve3D().IsNull());
+    if (!curve)
+      return "an edge has lost its curve";
     for (BRep_ListIteratorOfListOfCurveRepresentation it(e->Curves()); it.More(); it.Next()) {
       const Handle(BRep_CurveRepresentation)& c = it.Value();
       if (c.IsNull() || (c->IsCurve3D() && c->Curve3D().IsNull() && !e->Degenerated()) ||

@@ -405,6 +405,13 @@ std::string coneTooWide(std::string text)
   return text.replace(at + 1, text.find('\n', at + 1) - at - 1, "3 0 0 0 0 0 1 1 0 0 0 1 0 1 2");
 }
 
+// The first line (a one-line record) of a section of curves made one of no direction.
+std::string lineOfNoDirection(std::string text, const char* section, const char* line)
+{
+  const size_t at = text.find("\n1 ", text.find(section));
+  return text.replace(at + 1, text.find('\n', at + 1) - at - 1, line);
+}
+
 const char kVertex[] = "Ve\n1e-07\n0 0 0\n0 0\n\n0101101\n*\n";
 
 TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead)
@@ -479,6 +486,11 @@ TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead
      "a spline's knot multiplicities do not match its poles"},
     {"a cone the kernel cannot make", coneTooWide(good),
      "the exact body's data does not make a valid shape: a face has no surface"},
+    {"a line of no direction, which the kernel cannot make",
+     lineOfNoDirection(good, "\nCurves ", "1 0 0 0 0 0 0"),
+     "the exact body's data does not make a valid shape: an edge has lost its curve"},
+    {"a 2D line of no direction", lineOfNoDirection(good, "\nCurve2ds ", "1 0 0 0 0"),
+     "the exact body's data does not make a valid shape: an edge has lost its curve on a face"},
     {"a spline past the kernel's degree", replaced(good, "Curves ", 1, "7 0 0  26 2 2"),
      "the curve's degree 26 is out of range"},
     {"meshes", replaced(good, "Triangulations ", 0, "Triangulations 1"),
