@@ -82,8 +82,11 @@ private:
     w = m_s.substr(from, m_p - from);
     return true;
   }
-  // As a stream reads an integer: digits up to the first other character.
-  bool integer(long long& v, long long lo, long long hi, const char* what)
+  static bool white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+  // A whole token of digits: the kernel's reader takes some integers as words, and a token it
+  // splits otherwise than here would leave it reading past a failed stream for ever. Letters may
+  // follow where the kernel's writer puts a continuity right after an index (glued).
+  bool integer(long long& v, long long lo, long long hi, const char* what, bool glued = false)
   {
     space();
     std::size_t q = m_p;
@@ -97,6 +100,8 @@ private:
                                     : std::string("the ") + what + " is not a whole number");
     if (q < m_s.size() && m_s[q] >= '0' && m_s[q] <= '9')
       return fail(std::string("the ") + what + " is out of range");
+    if (q < m_s.size() && !white(m_s[q]) && !(glued && m_s[q] >= 'A' && m_s[q] <= 'Z'))
+      return fail(std::string("the ") + what + " is not a whole number");
     const char* b = m_s.data() + (m_s[m_p] == '+' ? m_p + 1 : m_p);
     long long x = 0;
     if (std::from_chars(b, m_s.data() + q, x).ec != std::errc())
@@ -444,7 +449,7 @@ private:
         break;
       case 3:
         if (!index(v, m_curves2d, false, "2D curve index") ||
-            !index(v, m_curves2d, false, "2D curve index") || !continuity() ||
+            !integer(v, 1, m_curves2d, "2D curve index", true) || !continuity() ||
             !index(v, m_surfaces, false, "surface index") || !location() || !range())
           return false;
         break;
@@ -477,7 +482,9 @@ private:
     space();
     if (m_p >= m_s.size() || std::string_view("+-ie").find(m_s[m_p]) == std::string_view::npos)
       return fail("a sub-shape has no orientation");
-    ++m_p;
+    // One word: the orientation and the number together.
+    if (++m_p >= m_s.size() || m_s[m_p] < '0' || m_s[m_p] > '9')
+      return fail("a sub-shape's orientation stands apart from its number");
     long long ref = 0;
     if (!integer(ref, 1, m_shapes, "shape reference"))
       return false;
@@ -522,6 +529,8 @@ private:
       for (;;) {
         space();
         if (m_p < m_s.size() && m_s[m_p] == '*') {
+          if (m_p + 1 < m_s.size() && !white(m_s[m_p + 1]))
+            return fail("a shape's list of sub-shapes does not end as the kernel's");
           ++m_p;
           break;
         }

@@ -465,6 +465,8 @@ TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead
     {"a negative curve index", replaced(good, "Ed", 2, "1  -7 0 0 1"), "the curve index -7 is out of range"},
     {"an edge's range reversed", replaced(good, "Ed", 2, "1  1 0 6.5 6"),
      "an edge's parameter range is empty or reversed"},
+    {"a sub-shape's location glued to its reference", replaced(good, "+1 0", 0, "+1+0"),
+     "the shape reference is not a whole number"},
     {"a negative location", replaced(good, "+1 0", 0, "+1 -1"), "the location index -1 is out of range"},
     {"a shape past the last", replaced(good, "+1 0", 0, "+99999 0"),
      "the shape reference 99999 is out of range"},
