@@ -55,6 +55,82 @@ def path(m):
     m.add_circle((0, 0), 1)
     m.add_line((0, 0, 0), (0, 5, 10))
 save('path.dxf', path)
+# A square and an ellipse: extruded, a box of the modeller's own faces and a solid held exactly.
+def pair(m):
+    m.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True)
+    m.add_ellipse((30, 0), major_axis=(4, 0, 0), ratio=0.5)
+save('pair.dxf', pair)
+)";
+
+// The drawing's solids as group pairs: the exact body's text (the first "noru-body 3") replaced by
+// a crafted one whose count of curves no text can hold, its line count and check made to match as
+// a crafted file would have them. Prints the solid's handle; the crafted lines go to DST.body.
+const char kCraft[] = R"(
+import sys
+src, dst = sys.argv[1], sys.argv[2]
+raw = open(src, newline='').read().split('\n')
+pairs = [(raw[i].strip(), raw[i + 1]) for i in range(0, len(raw) - 1, 2)]
+def seal(text):
+    h = 1469598103934665603
+    for line in text:
+        for c in line.encode('utf-8') + b'\n':
+            h = ((h ^ c) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return ['noru-body 3 %d %016x' % (len(text), h)] + text
+def body(groups):
+    lines = []
+    for c, v in groups:
+        if c == '1':
+            lines.append(v)
+        elif c == '3' and lines:
+            lines[-1] += v
+    return lines
+out, i, handle, crafted = [], 0, None, None
+while i < len(pairs):
+    code, value = pairs[i]
+    j = i + 1
+    while j < len(pairs) and pairs[j][0] != '0':
+        j += 1
+    groups = pairs[i:j]
+    lines = body(groups) if value == '3DSOLID' else []
+    if lines and lines[0].startswith('noru-body 3') and crafted is None:
+        crafted = seal(['Curves 999999999' if l.startswith('Curves ') else l for l in lines[1:]])
+        handle = next(v for c, v in groups if c == '5')
+        kept = [(c, v) for c, v in groups if c not in ('1', '3')]
+        at = next(k for k, (c, v) in enumerate(kept) if c == '70') + 1
+        text = []
+        for l in crafted:
+            text += [('1', l[:255])] + [('3', l[k:k + 255]) for k in range(255, len(l), 255)]
+        groups = kept[:at] + text + kept[at:]
+    out += groups
+    i = j
+with open(dst, 'w', newline='') as f:
+    for c, v in out:
+        f.write('%3s\n%s\n' % (c, v))
+print('handle', handle)
+open(dst + '.body', 'w').write('\n'.join(crafted or []))
+)";
+
+// Whether the solid of that handle in the drawing holds the text of the file given, line by line.
+const char kSameBody[] = R"(
+import sys
+raw = open(sys.argv[1], newline='').read().split('\n')
+pairs = [(raw[i].strip(), raw[i + 1]) for i in range(0, len(raw) - 1, 2)]
+want = open(sys.argv[3]).read().split('\n')
+for i, (c, v) in enumerate(pairs):
+    if c == '0' and v == '3DSOLID':
+        j = i + 1
+        lines, handle = [], None
+        while j < len(pairs) and pairs[j][0] != '0':
+            gc, gv = pairs[j]
+            if gc == '5':
+                handle = gv
+            elif gc == '1':
+                lines.append(gv)
+            elif gc == '3' and lines:
+                lines[-1] += gv
+            j += 1
+        if handle == sys.argv[2]:
+            print('same' if lines == want else 'differs: %d lines, %d wanted' % (len(lines), len(want)))
 )";
 
 const char kKinds[] = R"(
@@ -299,5 +375,46 @@ TEST_F(KernelSolidsTest, RegionsThatOverlapUniteAndACurvedProfileExtrudesAndTape
     numbers(ellipse, QStringLiteral("Volume:")).empty() ? 0 : numbers(ellipse, QStringLiteral("Volume:"))[0],
     M_PI * 4 * 2 * 2, 1e-6)
     << said(ellipse).toStdString();
+}
+
+TEST_F(KernelSolidsTest, ACraftedExactBodyIsRefusedByHandleAndKeptWhileTheGoodSolidOpens)
+{
+  // A box (1000) and an elliptical prism (80 pi), the prism's body filed in the kernel's text.
+  const RunResult made =
+    batch("EXTRUDE\nALL\n\n10\n_SAVEAS\nDXF\n2018\nmade.dxf\n_EXIT\n", QStringLiteral("pair.dxf"));
+  ASSERT_FALSE(made.timedOut) << said(made).toStdString();
+  ASSERT_EQ(made.exitCode, 0) << said(made).toStdString();
+  const QStringList crafted =
+    runEzdxf(kCraft, {file(QStringLiteral("made.dxf")), file(QStringLiteral("crafted.dxf"))});
+  const QStringList handles = crafted.filter(QRegularExpression(QStringLiteral("^handle [0-9A-F]+$")));
+  ASSERT_EQ(handles.size(), 1) << crafted.join('\n').toStdString();
+  const QString handle = handles[0].mid(7);
+
+  // Without the bounded reading the kernel's reader loops over the count for ever.
+  RunOptions options;
+  options.timeoutMs = 30000;
+  write(QStringLiteral("open.scr"),
+        "_SETVAR\nLUPREC\n8\nMASSPROP\nALL\n\n_SAVEAS\nDXF\n2018\nresaved.dxf\n_EXIT\n");
+  const RunResult opened = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("open.scr"),
+                                file(QStringLiteral("crafted.dxf"))},
+                               options);
+  ASSERT_FALSE(opened.timedOut) << said(opened).toStdString();
+  EXPECT_EQ(opened.exitCode, 0) << said(opened).toStdString();
+  EXPECT_TRUE(said(opened).contains(
+    QStringLiteral("3DSOLID ") + handle +
+    QStringLiteral(
+      ": its body is not read (the exact body's data is refused: the section \"Curves\" declares "
+      "999999999 records, more than its text can hold); it is kept as it came and saved unchanged")))
+    << said(opened).toStdString();
+  // The box is measured as before; the refused solid is not measured at all.
+  EXPECT_NEAR_ALL(numbers(opened, QStringLiteral("Volume:")), std::vector<double>{1000}, "the box", opened);
+  EXPECT_NEAR_ALL(numbers(opened, QStringLiteral("Centroid:")), (std::vector<double>{5, 5, 5}),
+                  "the box's centroid", opened);
+  // Saved again, the refused body's text is the one read, line for line.
+  const QStringList same = runEzdxf(
+    kSameBody, {file(QStringLiteral("resaved.dxf")), handle, file(QStringLiteral("crafted.dxf.body"))});
+  EXPECT_EQ(same, QStringList{QStringLiteral("same")}) << same.join('\n').toStdString();
+  const QStringList facts = runEzdxf(kKinds, {file(QStringLiteral("resaved.dxf"))});
+  EXPECT_EQ(facts.filter(QStringLiteral("entity 3DSOLID")).size(), 2) << facts.join('\n').toStdString();
 }
 } // namespace

@@ -33,6 +33,13 @@
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfPointRepresentation.hxx>
+#include <BRep_PointRepresentation.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TFace.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -1490,6 +1497,61 @@ std::string checkOf(const std::vector<std::string>& lines, size_t from)
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
   return buf;
 }
+
+// The kernel's reader leaves out, without a word, geometry it cannot make from valid-looking
+// numbers (an axis of no length, axes along each other): the faces, edges and vertices that
+// refer to it would be followed into nothing by every later step.
+std::string missingGeometry(const TopoDS_Shape& s)
+{
+  TopTools_IndexedMapOfShape faces, edges, vertices;
+  TopExp::MapShapes(s, TopAbs_FACE, faces);
+  TopExp::MapShapes(s, TopAbs_EDGE, edges);
+  TopExp::MapShapes(s, TopAbs_VERTEX, vertices);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const Handle(BRep_TFace) f = Handle(BRep_TFace)::DownCast(faces(i).TShape());
+    if (f.IsNull() || f->Surface().IsNull())
+      return "a face has no surface";
+    // A curve on the face left out leaves the edge without one there.
+    const TopoDS_Face face = TopoDS::Face(faces(i));
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+      double first = 0, last = 0;
+      if (BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, first, last).IsNull())
+        return "an edge has lost its curve on a face";
+    }
+  }
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const Handle(BRep_TEdge) e = Handle(BRep_TEdge)::DownCast(edges(i).TShape());
+    if (e.IsNull())
+      return "an edge is not the kernel's";
+    // A curve left out takes its record with it: an edge that is not a point must have one.
+    bool curve = e->Degenerated();
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(e->Curves()); it.More(); it.Next())
+      curve = curve || (!it.Value().IsNull() && it.Value()->IsCurve3D() && !it.Value()->Curve3D().IsNull());
+    if (!curve)
+      return "an edge has lost its curve";
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(e->Curves()); it.More(); it.Next()) {
+      const Handle(BRep_CurveRepresentation)& c = it.Value();
+      if (c.IsNull() || (c->IsCurve3D() && c->Curve3D().IsNull() && !e->Degenerated()) ||
+          (c->IsCurveOnSurface() && (c->PCurve().IsNull() || c->Surface().IsNull())) ||
+          (c->IsCurveOnClosedSurface() && c->PCurve2().IsNull()) ||
+          (c->IsRegularity() && (c->Surface().IsNull() || c->Surface2().IsNull())))
+        return "an edge has lost a curve or surface";
+    }
+  }
+  for (int i = 1; i <= vertices.Extent(); ++i) {
+    const Handle(BRep_TVertex) v = Handle(BRep_TVertex)::DownCast(vertices(i).TShape());
+    if (v.IsNull())
+      return "a vertex is not the kernel's";
+    for (BRep_ListIteratorOfListOfPointRepresentation it(v->Points()); it.More(); it.Next()) {
+      const Handle(BRep_PointRepresentation)& p = it.Value();
+      if (p.IsNull() || (p->IsPointOnCurve() && p->Curve().IsNull()) ||
+          (p->IsPointOnCurveOnSurface() && (p->PCurve().IsNull() || p->Surface().IsNull())) ||
+          (p->IsPointOnSurface() && p->Surface().IsNull()))
+        return "a vertex has lost a curve or surface";
+    }
+  }
+  return {};
+}
 } // namespace
 
 void saveExact(const BODY* body, std::vector<std::string>& lines)
@@ -1517,15 +1579,14 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's line count does not match its data");
   if (check != checkOf(lines, 1))
     return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is damaged: its check does not match");
-  // The kernel's own text starts so; anything else is not read at all.
-  size_t first = 1;
-  while (first < lines.size() && lines[first].empty())
-    ++first;
-  if (first >= lines.size() || lines[first].rfind("CASCADE Topology V", 0) != 0)
-    return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is not the kernel's");
   std::string text;
   for (size_t i = 1; i < lines.size(); ++i)
     text += lines[i] + "\n";
+  // A matching check is no proof against a crafted text: the kernel reads only what a bounded
+  // reading of its form takes.
+  const std::string fault = textFault(text);
+  if (!fault.empty())
+    return outcome(ACIS_BAD_ARGUMENT, "the exact body's data is refused: " + fault);
   try {
     std::istringstream in(text);
     TopoDS_Shape s;
@@ -1533,6 +1594,9 @@ outcome restoreExact(const std::vector<std::string>& lines, BODY*& body)
     BRepTools::Read(s, in, b);
     if (s.IsNull())
       return outcome(ACIS_BAD_ARGUMENT, "the exact body's data holds no shape");
+    const std::string lost = missingGeometry(s);
+    if (!lost.empty())
+      return outcome(ACIS_BAD_ARGUMENT, "the exact body's data does not make a valid shape: " + lost);
     BRepCheck_Analyzer check(s);
     if (!check.IsValid())
       return outcome(ACIS_BAD_ARGUMENT, "the exact body's data does not make a valid shape");

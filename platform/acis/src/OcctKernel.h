@@ -5,6 +5,7 @@
 // kernel type, so the rest of the program never compiles against the kernel.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ outcome nurbsEdge(int degree, const std::vector<double>& knots, const std::vecto
 // The text of a body held exactly (its first line "noru-body 3"), and the body again from it.
 void saveExact(const BODY* body, std::vector<std::string>& lines);
 outcome restoreExact(const std::vector<std::string>& lines, BODY*& body);
+// Why the kernel's text must not reach the kernel's reader (a count past what the text holds, an
+// index out of range, nesting too deep, a number not finite), or an empty text: a bounded read.
+std::string textFault(std::string_view text);
 // Copies share the exact form (it is never changed in place).
 // Whether the exact form holds a solid (else it is a sheet).
 bool holdsSolid(const BODY* body);

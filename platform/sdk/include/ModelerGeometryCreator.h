@@ -54,6 +54,8 @@ public:
   // The body as lines of the modeller's own text, as a drawing file keeps it, and back.
   virtual OdResult saveText(const OdRxObject* body, OdArray<OdString>& lines);
   virtual OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body);
+  // The same, with the modeller's reason where it refuses the text (empty where it gives none).
+  virtual OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body, OdString& why);
 };
 
 using OdModelerGeometryCreatorPtr = OdSmartPtr<OdModelerGeometryCreator>;

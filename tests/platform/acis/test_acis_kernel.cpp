@@ -5,9 +5,14 @@
 // that cannot be combined are refused with the reason, both as they were.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AcisModeler.h"
 
@@ -335,5 +340,206 @@ TEST(AcisKernel, WhatCannotBeCombinedIsRefusedWithItsReasonAndBothStay)
   const outcome damaged = api_restore_body_text(text, made);
   EXPECT_EQ(damaged.error_text(), "the exact body's data is damaged: its check does not match");
   EXPECT_EQ(made, nullptr);
+}
+
+// The exact text below its first line, and the lines again with that line's count and check made
+// to match: a crafted file passes the check, so only the bounded reading stands between it and
+// the kernel's reader.
+std::string exactText(const std::vector<std::string>& lines)
+{
+  std::string text;
+  for (size_t i = 1; i < lines.size(); ++i)
+    text += lines[i] + "\n";
+  return text;
+}
+
+std::vector<std::string> sealed(const std::string& text)
+{
+  std::vector<std::string> lines(1);
+  std::uint64_t h = 1469598103934665603ull;
+  std::string line;
+  for (char c : text) {
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    if (c == '\n')
+      lines.push_back(line), line.clear();
+    else
+      line += c;
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+    h = (h ^ '\n') * 1099511628211ull;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  lines[0] = "noru-body 3 " + std::to_string(lines.size() - 1) + " " + buf;
+  return lines;
+}
+
+// The text with the line n lines after the first line that is marker (or starts with it) replaced.
+std::string replaced(std::string text, const std::string& marker, int n, const std::string& with)
+{
+  size_t at = text.rfind(marker, 0) == 0 ? 0 : text.find("\n" + marker);
+  if (at == std::string::npos)
+    return "marker " + marker + " not found";
+  if (at != 0 || text.rfind(marker, 0) != 0)
+    ++at;
+  for (int k = 0; k < n; ++k)
+    at = text.find('\n', at) + 1;
+  const size_t end = text.find('\n', at);
+  return text.replace(at, end - at, with);
+}
+
+// Sections of the kernel's text, empty but for the shapes given.
+std::string shapesOnly(const std::string& shapes, int count)
+{
+  return "\nCASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\nPolygon3D 0\n"
+         "PolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n\nTShapes " +
+         std::to_string(count) + "\n" + shapes + "\n+1 0 \n";
+}
+
+// The first plane (a one-line record) of the surfaces section made a cone of a semi-angle past a
+// quarter turn, which the kernel cannot make: its reader leaves it out without a word.
+std::string coneTooWide(std::string text)
+{
+  const size_t at = text.find("\n1 ", text.find("\nSurfaces "));
+  return text.replace(at + 1, text.find('\n', at + 1) - at - 1, "3 0 0 0 0 0 1 1 0 0 0 1 0 1 2");
+}
+
+// The first line (a one-line record) of a section of curves made one of no direction.
+std::string lineOfNoDirection(std::string text, const char* section, const char* line)
+{
+  const size_t at = text.find("\n1 ", text.find(section));
+  return text.replace(at + 1, text.find('\n', at + 1) - at - 1, line);
+}
+
+const char kVertex[] = "Ve\n1e-07\n0 0 0\n0 0\n\n0101101\n*\n";
+
+TEST(AcisKernel, CraftedKernelTextIsRefusedQuicklyWithItsReasonAndAGoodOneIsRead)
+{
+  BodyPtr p(bulged());
+  BODY* turned = nullptr;
+  ASSERT_TRUE(
+    api_revolve_face(faceOf(p.get()), {0, -1, 0}, unit_vector(1, 0, 0), M_PI / 2, true, turned).ok());
+  BodyPtr ring(turned);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(api_save_body_text(turned, lines).ok());
+  ASSERT_EQ(lines[0].rfind("noru-body 3 ", 0), 0u);
+  const std::string good = exactText(lines);
+  ASSERT_EQ(sealed(good), lines);
+
+  // Sub-shapes shared over and over: each compound holds the one before it twice.
+  std::string doubling = kVertex;
+  for (int k = 0; k < 24; ++k) {
+    const std::string before = std::to_string(25 - k);
+    doubling += "Co\n\n1100000\n+" + before + " 0 +" + before + " 0 *\n";
+  }
+  std::string nested = kVertex;
+  for (int k = 0; k < 40; ++k)
+    nested += "Co\n\n1100000\n+" + std::to_string(41 - k) + " 0 *\n";
+  std::string chained = "Locations 12\n1\n1 0 0 0\n0 1 0 0\n0 0 1 0\n2 1 1 1 1 0\n";
+  for (int k = 2; k <= 11; ++k)
+    chained += "2 " + std::to_string(k) + " 1 " + std::to_string(k) + " 1 0\n";
+  chained.pop_back();
+  std::string deepCurve;
+  for (int k = 0; k < 12; ++k)
+    deepCurve += "8 0 1 ";
+
+  const struct
+  {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+    {"a huge count of curves", replaced(good, "Curves ", 0, "Curves 999999999"),
+     "the section \"Curves\" declares 999999999 records, more than its text can hold"},
+    {"a huge count of locations", replaced(good, "Locations ", 0, "Locations 2000000000"),
+     "the section \"Locations\" declares 2000000000 records"},
+    {"a huge count of shapes", replaced(good, "TShapes ", 0, "TShapes 1999999999"),
+     "the section \"TShapes\" declares 1999999999 records"},
+    {"a count past the kernel's integers", replaced(good, "Surfaces ", 0, "Surfaces 99999999999999999999"),
+     "the count is out of range"},
+    {"the shapes cut off", good.substr(0, good.find("TShapes") + (good.size() - good.find("TShapes")) / 2),
+     "the text ends where"},
+    {"the sections cut off", good.substr(0, good.find("Surfaces")),
+     "the text ends where Surfaces should stand"},
+    {"a negative curve index", replaced(good, "Ed", 2, "1  -7 0 0 1"), "the curve index -7 is out of range"},
+    {"an edge's range reversed", replaced(good, "Ed", 2, "1  1 0 6.5 6"),
+     "an edge's parameter range is empty or reversed"},
+    {"a sub-shape's location glued to its reference", replaced(good, "+1 0", 0, "+1+0"),
+     "the shape reference is not a whole number"},
+    {"a negative location", replaced(good, "+1 0", 0, "+1 -1"), "the location index -1 is out of range"},
+    {"a shape past the last", replaced(good, "+1 0", 0, "+99999 0"),
+     "the shape reference 99999 is out of range"},
+    {"a shape not read yet", replaced(good, "+", 0, "+1 0 *"), "a shape refers to one not read before it"},
+    {"curves nested deep", replaced(good, "Curves ", 1, deepCurve + "1 0 0 0 1 0 0"),
+     "curves are nested more than 8 deep"},
+    {"a coordinate that is not a number", replaced(good, "Ve", 2, "nan 0 0"),
+     "the vertex's coordinate is not a finite number"},
+    {"a coordinate past any drawing", replaced(good, "Ve", 2, "1e300 0 0"),
+     "the vertex's coordinate 1e300 is out of range"},
+    {"a coordinate past the doubles", replaced(good, "Ve", 2, "1e999 0 0"),
+     "the vertex's coordinate is out of range"},
+    {"a spline of a huge pole count", replaced(good, "Curves ", 1, "7 0 0  1 999999999 2"),
+     "the curve's pole count 999999999 is out of range"},
+    {"a spline whose knots go back", replaced(good, "Curves ", 1, "7 0 0  1 2 2  0 0 0  1 0 0  1 2 0 2"),
+     "the knots of a spline do not increase"},
+    {"a spline whose multiplicities do not match its poles",
+     replaced(good, "Curves ", 1, "7 0 0  1 2 2  0 0 0  1 0 0  0 1 1 1"),
+     "a spline's knot multiplicities do not match its poles"},
+    {"a cone the kernel cannot make", coneTooWide(good),
+     "the exact body's data does not make a valid shape: a face has no surface"},
+    {"a line of no direction, which the kernel cannot make",
+     lineOfNoDirection(good, "\nCurves ", "1 0 0 0 0 0 0"),
+     "the exact body's data does not make a valid shape: an edge has lost its curve"},
+    {"a 2D line of no direction", lineOfNoDirection(good, "\nCurve2ds ", "1 0 0 0 0"),
+     "the exact body's data does not make a valid shape: an edge has lost its curve on a face"},
+    {"a spline past the kernel's degree", replaced(good, "Curves ", 1, "7 0 0  26 2 2"),
+     "the curve's degree 26 is out of range"},
+    {"meshes", replaced(good, "Triangulations ", 0, "Triangulations 1"),
+     "the section \"Triangulations\" holds meshes"},
+    {"a kind of shape the kernel lacks", replaced(good, "Wi", 0, "Xx"),
+     "a shape's kind \"Xx\" is none of the kernel's"},
+    {"locations composed of each other", replaced(good, "Locations ", 0, chained),
+     "a location is composed of more than 1000 moves"},
+    {"a location to a huge power",
+     replaced(good, "Locations ", 0, "Locations 2\n1\n1 0 0 0\n0 1 0 0\n0 0 1 0\n2 1 1000000000 0"),
+     "the composed location's power 1000000000 is out of range"},
+    {"shared references that multiply", shapesOnly(doubling, 25),
+     "the shapes share sub-shapes more than 4000000 times over"},
+    {"compounds nested deep", shapesOnly(nested, 41), "shapes are nested more than 32 deep"},
+    {"another version of the text", replaced(good, "CASCADE", 0, "CASCADE Topology V3, (c) Open Cascade"),
+     "it does not start as the kernel's text of the version the modeller writes"},
+    {"text after the shape", good + "+1 0\n", "text follows the shape"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.text, good);
+    BODY* made = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    const outcome o = api_restore_body_text(sealed(c.text), made);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(o.error_text().rfind("the exact body's data ", 0), 0u) << o.error_text();
+    EXPECT_NE(o.error_text().find(c.reason), std::string::npos) << o.error_text();
+    // Far from a bound of time: a refusal reads the text once.
+    EXPECT_LT(seconds, 5.0);
+    api_del_entity(made);
+  }
+
+  // The good text, sealed again, is read: the same body.
+  BODY* back = nullptr;
+  const outcome o = api_restore_body_text(sealed(good), back);
+  ASSERT_TRUE(o.ok()) << o.error_text();
+  BodyPtr again(back);
+  EXPECT_NEAR(measured(back).volume, measured(turned).volume, 1e-9);
+  // A vertex shared twice in a compound passes the reading; what the kernel makes of it is its own.
+  BODY* lone = nullptr;
+  EXPECT_NE(
+    api_restore_body_text(sealed(shapesOnly(std::string(kVertex) + "Co\n\n1100000\n+2 0 +2 0 *\n", 2)), lone)
+      .error_text()
+      .rfind("the exact body's data is refused", 0),
+    0u);
+  api_del_entity(lone);
 }
 } // namespace

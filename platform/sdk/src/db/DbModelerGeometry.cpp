@@ -2,6 +2,8 @@
 // and construction lines that profile checks must recognise.
 #include "DbModelerGeometry.h"
 
+#include <string>
+
 #include "DbDxfFiler.h"
 #include "Ge/GeExtents3d.h"
 #include "Gi/GiVertexData.h"
@@ -74,10 +76,37 @@ namespace
 constexpr int kGroupChars = 255;
 // More lines than any body of a drawing holds: the rest of such a list is not read.
 constexpr unsigned kMaxBodyLines = 4000000;
+
+// The entity's handle as its groups give it (the reader hands it to the object only after the
+// read), for naming the entity in a note; empty where the filer cannot go back.
+OdString handleText(OdDbDxfFiler* filer, OdUInt64 start)
+{
+  OdString handle;
+  const OdUInt64 end = filer->tell();
+  try {
+    filer->seek(OdInt64(start), OdDb::kSeekFromStart);
+    while (!filer->atEOF()) {
+      const int code = filer->nextItem();
+      if (code == 5) {
+        handle = filer->rdString();
+        break;
+      }
+      if (code == 100 || code == 0)
+        break;
+    }
+  } catch (const OdError&) {
+  }
+  try {
+    filer->seek(OdInt64(end), OdDb::kSeekFromStart);
+  } catch (const OdError&) {
+  }
+  return handle;
+}
 } // namespace
 
 OdResult OdDbModelerGeometry::dxfInFields(OdDbDxfFiler* pFiler)
 {
+  const OdUInt64 start = pFiler->tell();
   const OdResult res = OdDbEntity::dxfInFields(pFiler);
   if (res != eOk)
     return res;
@@ -99,11 +128,26 @@ OdResult OdDbModelerGeometry::dxfInFields(OdDbDxfFiler* pFiler)
   }
   m_body.release();
   m_bodyText = tooLong ? OdArray<OdString>() : lines;
+  auto named = [&] {
+    const OdString handle = handleText(pFiler, start);
+    return isA()->dxfName() + (handle.isEmpty() ? OdString() : L" " + handle);
+  };
+  if (tooLong)
+    pFiler->noteRepair(named() + L": its body holds more than " + OdString(std::to_string(kMaxBodyLines)) +
+                       L" lines; the body is left out");
   OdModelerGeometryCreatorPtr m = modeller();
   OdRxObjectPtr body;
-  if (!m_bodyText.isEmpty() && !m.isNull() && m->restoreText(m_bodyText, body) == eOk && !body.isNull()) {
-    m_body = body;
-    m_bodyText.clear();
+  if (!m_bodyText.isEmpty() && !m.isNull()) {
+    OdString why;
+    if (m->restoreText(m_bodyText, body, why) == eOk && !body.isNull()) {
+      m_body = body;
+      m_bodyText.clear();
+    } else {
+      // Kept as it came, and written back so: nothing of the file is lost, and the user is told.
+      pFiler->noteRepair(named() + L": its body is not read" +
+                         (why.isEmpty() ? OdString() : L" (" + why + L")") +
+                         L"; it is kept as it came and saved unchanged");
+    }
   }
   return eOk;
 }

@@ -770,14 +770,24 @@ public:
 
   OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body) override
   {
+    OdString why;
+    return restoreText(lines, body, why);
+  }
+
+  OdResult restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body, OdString& why) override
+  {
     body.release();
+    why = OdString();
     std::vector<std::string> text;
     for (const OdString& line : lines)
       text.push_back(line.toUtf8());
     BODY* made = nullptr;
-    const OdResult res = resultOf(api_restore_body_text(text, made));
+    const outcome o = api_restore_body_text(text, made);
+    const OdResult res = resultOf(o);
     if (res == eOk)
       body = OdModelerBody::wrap(made);
+    else
+      why = OdString(o.error_text());
     return res;
   }
 

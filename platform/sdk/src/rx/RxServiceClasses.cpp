@@ -81,3 +81,9 @@ OdResult OdModelerGeometryCreator::facets(const OdRxObject* body, double, OdArra
 }
 OdResult OdModelerGeometryCreator::saveText(const OdRxObject*, OdArray<OdString>&) { return eNotApplicable; }
 OdResult OdModelerGeometryCreator::restoreText(const OdArray<OdString>&, OdRxObjectPtr&) { return eNotApplicable; }
+OdResult OdModelerGeometryCreator::restoreText(const OdArray<OdString>& lines, OdRxObjectPtr& body,
+                                               OdString& why)
+{
+  why = OdString();
+  return restoreText(lines, body);
+}
