@@ -5,7 +5,9 @@
 // as the wizard leaves them) is packed with success. The archive unpacked on another path is read
 // by ezdxf: every sheet the set names and every reference of every drawing lies inside the
 // package; opened there with "-set" by another user (a fresh user-data folder), the set finds
-// every file it names (its own Pack and Go leaves nothing out).
+// every file it names (its own Pack and Go leaves nothing out). "New Drawing Sheet..." from the
+// same menu, its number and title typed, makes the sheet's drawing from the set's template in the
+// set's folder for new sheets and lists it in the saved set.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -236,5 +238,87 @@ TEST_F(PalettePackAndGoScreenTest, TheResaveReportIsAsWideAsItsTexts)
   xdotool({"key", "Return"});
   for (int waited = 0; waited < 10000 && !xscreen::windowNamed(title).isEmpty(); waited += 250)
     m_program.waitForFinished(250);
+}
+
+// A set with a template and a folder for new sheets, as its properties give them: the menu's "New
+// Drawing Sheet..." with a number and a title typed (Tab between, Return for OK).
+TEST_F(PalettePackAndGoScreenTest, ANewSheetFromTheSetsMenuIsMadeFromItsTemplateAndListed)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(
+    runEzdxf(
+      "import sys, os, json, ezdxf\n"
+      "base = sys.argv[1]\n"
+      "os.makedirs(base + '/sheets')\n"
+      "a = ezdxf.new('R2018'); a.saveas(base + '/A.dxf')\n"
+      "t = ezdxf.new('R2018'); t.layouts.rename('Layout1', 'Sheet')\n"
+      "t.layout('Sheet').add_line((0, 0), (400, 0), dxfattribs={'color': 1})\n"
+      "t.layout('Sheet').add_viewport(center=(100, 100), size=(100, 50), view_center_point=(0, 0), "
+      "view_height=50, dxfattribs={'layer': '0'})\n"
+      "t.saveas(base + '/Template.dxf')\n"
+      "h = a.layouts.get('Layout1').dxf_layout.dxf.handle\n"
+      "sheet = {'category': '', 'desc': '', 'doNotPlot': False, 'handle': 'g10', 'issuePurpose': '',\n"
+      "    'layout': {'dbHandle': h, 'file': 'A.dxf', 'handle': 'g11', 'name': 'Layout1',\n"
+      "    'type': 'AcSmAcDbLayoutReference'}, 'name': 'S1', 'number': 'S1', 'revisionDate': '',\n"
+      "    'revisionNumber': '', 'title': 'S1', 'type': 'AcSmSheet'}\n"
+      "s = {'format': 'noru-dst', 'version': 1, 'sheetSet': {'callouts': None, 'components': [sheet],\n"
+      "    'desc': '', 'excludeFromPublishing': False, 'handle': 'g1', 'labelBlock': None, 'name': 'Set',\n"
+      "    'newSheetLocation': {'file': base + '/sheets', 'handle': 'g3', 'type': 'AcSmFileReference'},\n"
+      "    'pageSetups': None, 'projectMilestone': '', 'projectName': '', 'projectNumber': '',\n"
+      "    'projectPhase': '', 'promptForTemplate': False, 'resources': None,\n"
+      "    'template': {'dbHandle': '', 'file': base + '/Template.dxf', 'handle': 'g2', 'name': 'Sheet',\n"
+      "    'type': 'AcSmAcDbLayoutReference'}, 'type': 'AcSmSheetSet'}}\n"
+      "json.dump(s, open(base + '/Set.dst', 'w'), indent=1)\n"
+      "print('ok')\n",
+      {file("job")}),
+    QStringList{"ok"});
+  const QString set = file("job/Set.dst");
+  ASSERT_TRUE(startOnScreen({"-nologo", "-set", set, file("job/A.dxf")})) << errors().toStdString();
+  openSetMenu("palettenewsheet");
+  if (HasFatalFailure())
+    return;
+  // From the menu's end: "Properties...", "Pack and Go...", "Publish", "Resave All Drawing
+  // Sheets", "Import Sheet...", "New Subset...", "New Drawing Sheet...".
+  takeFromEnd(7);
+  QString dialog;
+  for (int waited = 0; waited < 15000 && (dialog = xscreen::windowNamed("New Drawing Sheet")).isEmpty();
+       waited += 250)
+    m_program.waitForFinished(250);
+  xscreen::grab(m_shots, "palettenewsheet-dialog");
+  ASSERT_FALSE(dialog.isEmpty()) << "no dialog; see screenshots/palettenewsheet-dialog.png\n"
+                                 << errors().toStdString();
+  xdotool({"windowfocus", "--sync", dialog});
+  xdotool({"type", "--delay", "30", "A-03"});
+  xdotool({"key", "Tab"});
+  xdotool({"type", "--delay", "30", "Plan Three"});
+  m_program.waitForFinished(300);
+  xscreen::grab(m_shots, "palettenewsheet-typed");
+  xdotool({"key", "Return"});
+  const QString made = file("job/sheets/A-03 Plan Three.dxf");
+  for (int waited = 0; waited < 20000 && !QFileInfo::exists(made); waited += 250)
+    m_program.waitForFinished(250);
+  xscreen::grab(m_shots, "palettenewsheet-made");
+  ASSERT_TRUE(QFileInfo::exists(made)) << "see screenshots/palettenewsheet-made.png\n"
+                                       << errors().toStdString();
+  m_program.waitForFinished(1000);
+  // The drawing holds the template's layout under the title and the set's record; the set lists it.
+  const QStringList facts =
+    runEzdxf("import sys, json, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for l in d.layouts:\n"
+             "    if l.name != 'Model': print('layout', l.name, len(l.query('LINE[color==1]')))\n"
+             "data = d.rootdict.get('AcSheetSetData')\n"
+             "print('record', [t.value for t in data.get('LayoutName').tags if t.code == 1])\n"
+             "s = json.load(open(sys.argv[2]))['sheetSet']\n"
+             "for c in s['components']: print('sheet', c['number'], c['title'], c['layout']['name'])\n",
+             {made, set});
+  EXPECT_EQ(facts, (QStringList{"layout Plan Three 1", "record ['Plan Three']", "sheet S1 S1 Layout1",
+                                "sheet A-03 Plan Three Plan Three"}))
+    << facts.join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file("job/Set.dbl"))) << "the set's lock is given back";
+  xdotool({"windowfocus", "--sync", m_main});
+  xdotool({"key", "Escape"});
+  quitWithoutSaving("palettenewsheet-quit");
 }
 } // namespace

@@ -1,11 +1,15 @@
-// The panels a user shows and hides by typing their commands, in noru on an X server (label gl)
-// with xdotool's real keys: DRAWINGCOMPARE docks the "Drawing Compare" panel at the window's
+// Parts of noru's window a user reaches by typed commands and keys, on an X server (label gl)
+// with xdotool's real keys. The panels: DRAWINGCOMPARE docks the "Drawing Compare" panel at the window's
 // right and DRAWINGCOMPARESTATE reads 1, HIDEDRAWINGCOMPARE takes it away (0) and a second one
 // ends quietly; SHEETSET docks the Sheet Set Manager there, HIDESHEETSET takes it away, and the
 // sheet set commands typed with nothing to act on (SSMPLACEONSHEET, SSMATTACHDST with a path that
 // does not exist) change nothing and leave the program running. What each typed command did is
 // seen in the screenshots (the right of the window) and read back through a typed LISP line.
+// The document tabs: light until COLORTHEME 1 is typed, dark from the next start on the same
+// user data. F3: with no object snap chosen it opens "Drafting Settings", Escape leaves OSMODE as
+// it was; with a snap chosen it turns the running snaps off and on without a dialog.
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -44,7 +48,7 @@ double panelInk(const QImage& s)
   return all ? double(ink) / all : 0.0;
 }
 
-class DockPanelsScreenTest : public ScreenRunTest
+class WindowPartsScreenTest : public ScreenRunTest
 {
 protected:
   bool open()
@@ -85,10 +89,43 @@ protected:
     return settled(shot);
   }
 
+  // Whether a window of the program has the title (or, wanted false, none has), within the bound.
+  bool windowTitled(const QString& title, int boundMs, bool wanted = true)
+  {
+    for (int waited = 0; waited <= boundMs; waited += 250) {
+      bool found = false;
+      for (const QString& id : xscreen::windowsOfProcess(m_program.processId())) {
+        QProcess name;
+        name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+        found = found || (name.waitForFinished(5000) &&
+                          QString::fromUtf8(name.readAllStandardOutput()).trimmed() == title);
+      }
+      if (found == wanted)
+        return true;
+      m_program.waitForFinished(250);
+    }
+    return false;
+  }
+
   int m_saves = 0;
 };
 
-TEST_F(DockPanelsScreenTest, TheDrawingComparePanelComesWithItsCommandAndGoesWithItsHideCommand)
+// The mean grey of the document tabs' strip: the rows just above the drawing view's black, over
+// the left half of the window, where the drawings' tabs are.
+double tabStripGrey(const QImage& s)
+{
+  const QRect view = drawingArea(s, [](QRgb p) { return qGray(p) < 8 || (qRed(p) > 200 && qBlue(p) < 80); });
+  if (view.isEmpty() || view.top() < 30)
+    return -1.0;
+  double grey = 0.0;
+  int all = 0;
+  for (int y = view.top() - 26; y < view.top() - 4; ++y)
+    for (int x = 0; x < s.width() / 2; ++x, ++all)
+      grey += qGray(s.pixel(x, y));
+  return grey / all;
+}
+
+TEST_F(WindowPartsScreenTest, TheDrawingComparePanelComesWithItsCommandAndGoesWithItsHideCommand)
 {
   if (!screenReady())
     return;
@@ -115,7 +152,7 @@ TEST_F(DockPanelsScreenTest, TheDrawingComparePanelComesWithItsCommandAndGoesWit
   EXPECT_FALSE(errors().contains(QStringLiteral("Unknown command"))) << errors().toStdString();
 }
 
-TEST_F(DockPanelsScreenTest, TheSheetSetManagerComesWithSheetsetAndGoesWithHidesheetset)
+TEST_F(WindowPartsScreenTest, TheSheetSetManagerComesWithSheetsetAndGoesWithHidesheetset)
 {
   if (!screenReady())
     return;
@@ -139,6 +176,78 @@ TEST_F(DockPanelsScreenTest, TheSheetSetManagerComesWithSheetsetAndGoesWithHides
   EXPECT_LT(panelInk(hidden), 0.02) << "the panel stays; see screenshots/dockpanels-ssm-hidden.png";
   ASSERT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
   quitWithoutSaving(QStringLiteral("dockpanels-ssm-quit"));
+}
+
+// COLORTHEME is a setting of the user: typed once, the next start shows the dark tabs.
+TEST_F(WindowPartsScreenTest, ColorThemeOneTypedGivesDarkDocumentTabsFromTheNextStart)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kDrawing, QStringLiteral("a.dxf"));
+  makeDrawing(kDrawing, QStringLiteral("b.dxf"));
+  const QStringList arguments{QStringLiteral("-nologo"), file(QStringLiteral("a.dxf")),
+                              file(QStringLiteral("b.dxf"))};
+  ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
+  double light = -1.0;
+  waitForShot(QStringLiteral("windowparts-tabs-light"),
+              [&](const QImage& s) { return (light = tabStripGrey(s)) > 0; });
+  EXPECT_GT(light, 150.0) << "see screenshots/windowparts-tabs-light.png";
+  typeLine(QStringLiteral("COLORTHEME"));
+  typeLine(QStringLiteral("1"));
+  quitWithoutSaving(QStringLiteral("windowparts-tabs-quit"));
+  m_main.clear();
+
+  ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
+  double dark = -1.0;
+  waitForShot(QStringLiteral("windowparts-tabs-dark"),
+              [&](const QImage& s) { return (dark = tabStripGrey(s)) > 0 && dark < 110.0; });
+  EXPECT_GT(dark, 0.0) << "no tabs found; see screenshots/windowparts-tabs-dark.png";
+  EXPECT_LT(dark, 110.0) << "light tabs after COLORTHEME 1; see screenshots/windowparts-tabs-dark.png";
+  // Set back to 0, the start after the next is light again.
+  typeLine(QStringLiteral("COLORTHEME"));
+  typeLine(QStringLiteral("0"));
+  quitWithoutSaving(QStringLiteral("windowparts-tabs-quit2"));
+  m_main.clear();
+  ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
+  double again = -1.0;
+  waitForShot(QStringLiteral("windowparts-tabs-again"),
+              [&](const QImage& s) { return (again = tabStripGrey(s)) > 150.0; });
+  EXPECT_GT(again, 150.0) << "see screenshots/windowparts-tabs-again.png";
+  quitWithoutSaving(QStringLiteral("windowparts-tabs-quit3"));
+  // The strip's buttons found their pictures: no warning of a missing one.
+  for (const QString& line : errors().split(QLatin1Char('\n')))
+    for (const char* word : {".svg", ".png", "pixmap", "icon"})
+      EXPECT_FALSE(line.contains(QLatin1String(word), Qt::CaseInsensitive)) << line.toStdString();
+}
+
+TEST_F(WindowPartsScreenTest, FThreeOpensTheDraftingSettingsWithNoSnapAndTogglesTheChosenSnaps)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the program did not show\n" << errors().toStdString();
+  typeLine(QStringLiteral("_SETVAR"));
+  typeLine(QStringLiteral("OSMODE"));
+  typeLine(QStringLiteral("0"));
+  xdotool({QStringLiteral("key"), QStringLiteral("F3")});
+  const bool shown = windowTitled(QStringLiteral("Drafting Settings"), 10000);
+  xscreen::grab(m_shots, QStringLiteral("windowparts-draftingsettings"));
+  ASSERT_TRUE(shown) << "F3 with OSMODE 0 opened nothing; see screenshots/windowparts-draftingsettings.png";
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_TRUE(windowTitled(QStringLiteral("Drafting Settings"), 5000, false)) << "Escape left the dialog";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  EXPECT_EQ(variable(QStringLiteral("OSMODE")), QStringLiteral("0")) << errors().toStdString();
+
+  // A snap chosen: F3 turns the running snaps off (the 16384 bit), again on, no dialog.
+  typeLine(QStringLiteral("_SETVAR"));
+  typeLine(QStringLiteral("OSMODE"));
+  typeLine(QStringLiteral("33"));
+  xdotool({QStringLiteral("key"), QStringLiteral("F3")});
+  EXPECT_FALSE(windowTitled(QStringLiteral("Drafting Settings"), 2000));
+  EXPECT_EQ(variable(QStringLiteral("OSMODE")), QStringLiteral("16417"));
+  xdotool({QStringLiteral("key"), QStringLiteral("F3")});
+  EXPECT_FALSE(windowTitled(QStringLiteral("Drafting Settings"), 2000));
+  EXPECT_EQ(variable(QStringLiteral("OSMODE")), QStringLiteral("33"));
+  quitWithoutSaving(QStringLiteral("windowparts-f3-quit"));
 }
 } // namespace
 } // namespace noru::test
