@@ -7,7 +7,7 @@
 // package; opened there with "-set" by another user (a fresh user-data folder), the set finds
 // every file it names (its own Pack and Go leaves nothing out). "New Drawing Sheet..." from the
 // same menu, its number and title typed, makes the sheet's drawing from the set's template in the
-// set's folder for new sheets and lists it in the saved set.
+// set's folder for new sheets and lists it in the saved set; "New Subset..." adds "New Subset (0)".
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,13 +72,16 @@ protected:
   // The menu of the sheet set's row, opened by a right-click; shots under the prefix.
   void openSetMenu(const QString& prefix)
   {
-    // The row where it stays: the same in two looks, once the window has settled.
-    QPoint row, before;
-    waitForShot(prefix + "-palette", [&](const QImage& s) {
-      before = row;
-      row = firstRow(s);
-      return !row.isNull() && row == before;
-    });
+    // The row where it stays: the same in two looks, once the window has settled; found once, as
+    // the rows below it change.
+    QPoint row = m_setRow, before;
+    if (row.isNull())
+      waitForShot(prefix + "-palette", [&](const QImage& s) {
+        before = row;
+        row = firstRow(s);
+        return !row.isNull() && row == before;
+      });
+    m_setRow = row;
     ASSERT_FALSE(row.isNull()) << "no sheet list on the screen; see screenshots/" << prefix.toStdString()
                                << "-palette.png";
     // The menu's lower rows ("Pack and Go...", "Properties...") lie where the tree has no rows.
@@ -111,6 +114,8 @@ protected:
       xdotool({"key", "Up"});
     xdotool({"key", "Return"});
   }
+
+  QPoint m_setRow;
 };
 
 TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereItIsUnpacked)
@@ -242,7 +247,7 @@ TEST_F(PalettePackAndGoScreenTest, TheResaveReportIsAsWideAsItsTexts)
 
 // A set with a template and a folder for new sheets, as its properties give them: the menu's "New
 // Drawing Sheet..." with a number and a title typed (Tab between, Return for OK).
-TEST_F(PalettePackAndGoScreenTest, ANewSheetFromTheSetsMenuIsMadeFromItsTemplateAndListed)
+TEST_F(PalettePackAndGoScreenTest, ANewSheetAndANewSubsetFromTheSetsMenuAreSavedInTheSet)
 {
   if (!screenReady())
     return;
@@ -317,6 +322,28 @@ TEST_F(PalettePackAndGoScreenTest, ANewSheetFromTheSetsMenuIsMadeFromItsTemplate
                                 "sheet A-03 Plan Three Plan Three"}))
     << facts.join('\n').toStdString();
   EXPECT_FALSE(QFileInfo::exists(file("job/Set.dbl"))) << "the set's lock is given back";
+
+  // "New Subset..." from the same menu, its properties taken with Return: the saved set holds it.
+  openSetMenu("palettenewsubset");
+  if (HasFatalFailure())
+    return;
+  takeFromEnd(6);
+  QString properties;
+  for (int waited = 0; waited < 15000 && (properties = xscreen::windowNamed("Subset Properties")).isEmpty();
+       waited += 250)
+    m_program.waitForFinished(250);
+  xscreen::grab(m_shots, "palettenewsubset-dialog");
+  ASSERT_FALSE(properties.isEmpty()) << "no dialog; see screenshots/palettenewsubset-dialog.png";
+  xdotool({"windowfocus", "--sync", properties});
+  xdotool({"key", "Return"});
+  for (int waited = 0; waited < 15000 && !read(set).contains("New Subset (0)"); waited += 250)
+    m_program.waitForFinished(250);
+  const QStringList components = runEzdxf("import sys, json\n"
+                                          "for c in json.load(open(sys.argv[1]))['sheetSet']['components']:\n"
+                                          "    print(c['type'], c['name'])\n",
+                                          {set});
+  EXPECT_EQ(components, (QStringList{"AcSmSheet S1", "AcSmSheet Plan Three", "AcSmSubset New Subset (0)"}))
+    << components.join('\n').toStdString();
   xdotool({"windowfocus", "--sync", m_main});
   xdotool({"key", "Escape"});
   quitWithoutSaving("palettenewsheet-quit");
