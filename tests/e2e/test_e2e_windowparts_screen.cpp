@@ -5,7 +5,8 @@
 // sheet set commands typed with nothing to act on (SSMPLACEONSHEET, SSMATTACHDST with a path that
 // does not exist) change nothing and leave the program running. What each typed command did is
 // seen in the screenshots (the right of the window) and read back through a typed LISP line.
-// The document tabs: light until COLORTHEME 1 is typed, dark from the next start on the same
+// A reference typed into the compare panel's field and its toggle clicked: each side of the
+// comparison drawn in the colour typed for it. The document tabs: light until COLORTHEME 1 is typed, dark from the next start on the same
 // user data. F3: with no object snap chosen it opens "Drafting Settings", Escape leaves OSMODE as
 // it was; with a snap chosen it turns the running snaps off and on without a dialog.
 #include <QFile>
@@ -150,6 +151,93 @@ TEST_F(WindowPartsScreenTest, TheDrawingComparePanelComesWithItsCommandAndGoesWi
   ASSERT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
   quitWithoutSaving(QStringLiteral("dockpanels-compare-quit"));
   EXPECT_FALSE(errors().contains(QStringLiteral("Unknown command"))) << errors().toStdString();
+}
+
+// Five short lines far apart, each turned up at one end in the reference; a circle both share.
+const char* const kCompared = "import sys, ezdxf\n"
+                              "folder = sys.argv[1]\n"
+                              "def five(shift):\n"
+                              "    d = ezdxf.new('R2018'); m = d.modelspace()\n"
+                              "    for i in range(5):\n"
+                              "        m.add_line((i * 300, 0), (i * 300 + 100, 0 + shift))\n"
+                              "    m.add_circle((600, 250), 60)\n"
+                              "    return d\n"
+                              "five(0).saveas(folder + '/current.dxf')\n"
+                              "five(30).saveas(folder + '/reference.dxf')\n"
+                              "print('made')\n";
+
+// The pixels near the colour within the box.
+int countNear(const QImage& s, const QRect& box, QColor colour)
+{
+  int n = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor p(s.pixel(x, y));
+      n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+             std::abs(p.blue() - colour.blue()) <
+           90;
+    }
+  return n;
+}
+
+// The compare panel's file field: the widest run of white at the top of the docked panel.
+QRect fileField(const QImage& s)
+{
+  QRect field;
+  for (int y = s.height() / 20; y < s.height() / 8; ++y) {
+    int run = 0;
+    for (int x = s.width() * 68 / 100; x < s.width() - 2; ++x) {
+      const QRgb p = s.pixel(x, y);
+      run = std::min({qRed(p), qGreen(p), qBlue(p)}) >= 250 ? run + 1 : 0;
+      if (run >= 120)
+        field = field.united(QRect(x - run + 1, y, run, 1));
+    }
+  }
+  return field;
+}
+
+// The reference typed into the panel's file field and the comparison turned on with its toggle,
+// as a user does it: the drawing's side in COMPARECOLOR1, the reference's in COMPARECOLOR2, the
+// circle both share in COMPARECOLORCOMMON, the clouds in COMPARECOLORCLOUD, all as typed.
+TEST_F(WindowPartsScreenTest, AReferenceTypedInTheComparePanelShowsEachSideInItsColour)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(runEzdxf(kCompared, {folder()}), QStringList{"made"});
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("current.dxf"))}))
+    << errors().toStdString();
+  for (const char* line : {"_ZOOM", "_E", "_SETVAR", "COMPARECOLOR1", "5", "_SETVAR", "COMPARECOLOR2", "1",
+                           "_SETVAR", "COMPARECOLORCOMMON", "2", "_SETVAR", "COMPARECOLORCLOUD", "6"})
+    typeLine(QString::fromLatin1(line));
+  const QImage shown = typed(QStringLiteral("DRAWINGCOMPARE"), QStringLiteral("windowparts-compare-panel"));
+  const QRect field = fileField(shown);
+  ASSERT_FALSE(field.isEmpty()) << "no file field; see screenshots/windowparts-compare-panel.png";
+  movePointer(field.center());
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("--"),
+           file(QStringLiteral("reference.dxf"))});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(1500);
+  // The toggle: the first of the buttons in the row below "Load file..." and the field.
+  movePointer(QPoint(field.left() - 98, field.center().y() + 30));
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  const QRect view(0, shown.height() / 10, field.left() - 160, shown.height() * 7 / 10);
+  const QImage compared = waitForShot(QStringLiteral("windowparts-compared"), [&](const QImage& s) {
+    return countNear(s, view, QColor(255, 0, 0)) > 20 && countNear(s, view, QColor(0, 0, 255)) > 20 &&
+           countNear(s, view, QColor(255, 255, 0)) > 40;
+  });
+  EXPECT_GT(countNear(compared, view, QColor(255, 0, 0)), 20)
+    << "the reference's lines in COMPARECOLOR2; see screenshots/windowparts-compared.png";
+  EXPECT_GT(countNear(compared, view, QColor(0, 0, 255)), 20) << "the drawing's lines in COMPARECOLOR1";
+  EXPECT_GT(countNear(compared, view, QColor(255, 0, 255)), 40) << "the clouds in COMPARECOLORCLOUD";
+  EXPECT_GT(countNear(compared, view, QColor(255, 255, 0)), 40) << "the circle in COMPARECOLORCOMMON";
+  ASSERT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
+  // The keys go to the command line again once it is clicked (the panel's field has them now).
+  movePointer(QPoint(compared.width() / 3, compared.height() * 96 / 100));
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(300);
+  quitWithoutSaving(QStringLiteral("windowparts-compare-quit"));
 }
 
 TEST_F(WindowPartsScreenTest, TheSheetSetManagerComesWithSheetsetAndGoesWithHidesheetset)
