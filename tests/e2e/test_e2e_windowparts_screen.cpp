@@ -8,7 +8,9 @@
 // A reference typed into the compare panel's field and its toggle clicked: each side of the
 // comparison drawn in the colour typed for it. The document tabs: light until COLORTHEME 1 is typed, dark from the next start on the same
 // user data. F3: with no object snap chosen it opens "Drafting Settings", Escape leaves OSMODE as
-// it was; with a snap chosen it turns the running snaps off and on without a dialog.
+// it was; with a snap chosen it turns the running snaps off and on without a dialog. The toolbar
+// area's menu: a toolbar hidden there stays hidden at the next start and comes back from it; its
+// Lock Location entries set LOCKUI.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -107,6 +109,8 @@ protected:
     }
     return false;
   }
+
+  void toolbarMenu(int row, int subRow);
 
   int m_saves = 0;
 };
@@ -336,6 +340,107 @@ TEST_F(WindowPartsScreenTest, FThreeOpensTheDraftingSettingsWithNoSnapAndToggles
   EXPECT_FALSE(windowTitled(QStringLiteral("Drafting Settings"), 2000));
   EXPECT_EQ(variable(QStringLiteral("OSMODE")), QStringLiteral("33"));
   quitWithoutSaving(QStringLiteral("windowparts-f3-quit"));
+}
+// The share of the pixels of the toolbar row (below the menu bar, left of the docked panels) that
+// differ between the two shots.
+double toolbarChange(const QImage& a, const QImage& b)
+{
+  int changed = 0, all = 0;
+  for (int y = a.height() * 25 / 1000; y < a.height() * 50 / 1000; ++y)
+    for (int x = 0; x < a.width() * 6 / 10; ++x, ++all) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      changed += std::abs(qGray(p) - qGray(q)) > 40;
+    }
+  return all ? double(changed) / all : 0.0;
+}
+
+// The pixels of the toolbar row that are icons, not its light ground.
+int toolbarInk(const QImage& s)
+{
+  int ink = 0;
+  for (int y = s.height() * 25 / 1000; y < s.height() * 50 / 1000; ++y)
+    for (int x = 0; x < s.width() * 6 / 10; ++x)
+      ink += qGray(s.pixel(x, y)) < 200;
+  return ink;
+}
+
+// The toolbar area's menu (a right-click beside the toolbars), that many rows down, into the
+// submenu there, that many rows down in it, taken.
+void WindowPartsScreenTest::toolbarMenu(int row, int subRow)
+{
+  const QImage before = xscreen::grab(QString(), QString());
+  movePointer(QPoint(before.width() * 775 / 1000, before.height() * 40 / 1000));
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(1000);
+  for (int i = 0; i < row; ++i)
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+  m_program.waitForFinished(500);
+  for (int i = 0; i < subRow; ++i)
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  movePointer(QPoint(10, 10));
+  m_program.waitForFinished(800);
+}
+
+// MAIN > Draw in the toolbar area's menu hides the Draw toolbar; it stays hidden at the next
+// start on the same user data, and the same entry brings it back.
+TEST_F(WindowPartsScreenTest, AToolbarHiddenFromTheToolbarAreaMenuStaysHiddenAtTheNextStart)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  QImage last;
+  const auto toolbarsStill = [&](const QImage& s) {
+    const bool same = !last.isNull() && toolbarChange(last, s) < 0.001;
+    last = s;
+    return same;
+  };
+  const QImage bare = waitForShot(QStringLiteral("windowparts-toolbars-bare"), toolbarsStill);
+  toolbarMenu(7, 0);
+  last = QImage();
+  const QImage hidden = waitForShot(QStringLiteral("windowparts-toolbars-hidden"), toolbarsStill);
+  EXPECT_GT(toolbarChange(bare, hidden), 0.02)
+    << "the Draw toolbar stays; see screenshots/windowparts-toolbars-hidden.png";
+  quitWithoutSaving(QStringLiteral("windowparts-toolbars-quit"));
+  m_main.clear();
+
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  last = QImage();
+  const QImage again = waitForShot(QStringLiteral("windowparts-toolbars-again"), [&](const QImage& s) {
+    return toolbarsStill(s) && toolbarChange(hidden, s) < 0.01;
+  });
+  EXPECT_LT(toolbarChange(hidden, again), 0.01)
+    << "the hidden toolbar came back; see screenshots/windowparts-toolbars-again.png";
+  // Back, though not always where it was in the row: as many icons as at first.
+  toolbarMenu(7, 0);
+  last = QImage();
+  const QImage back = waitForShot(QStringLiteral("windowparts-toolbars-back"), [&](const QImage& s) {
+    return toolbarsStill(s) && toolbarChange(again, s) > 0.02;
+  });
+  EXPECT_GT(toolbarChange(again, back), 0.02) << "see screenshots/windowparts-toolbars-back.png";
+  EXPECT_NEAR(toolbarInk(back), toolbarInk(bare), toolbarInk(bare) / 50)
+    << "see screenshots/windowparts-toolbars-back.png";
+  EXPECT_LT(toolbarInk(hidden), toolbarInk(bare) * 9 / 10);
+  quitWithoutSaving(QStringLiteral("windowparts-toolbars-quit2"));
+}
+
+// Lock Location > Docking Toolbars, then Floating Toolbars, in the toolbar area's menu: LOCKUI 1,
+// then 5.
+TEST_F(WindowPartsScreenTest, TheToolbarAreaMenuLocksTheToolbarsThroughLockui)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << "the program did not show\n" << errors().toStdString();
+  typeLine(QStringLiteral("_SETVAR"));
+  typeLine(QStringLiteral("LOCKUI"));
+  typeLine(QStringLiteral("0"));
+  toolbarMenu(8, 1);
+  xscreen::grab(m_shots, QStringLiteral("windowparts-lockui-docking"));
+  EXPECT_EQ(variable(QStringLiteral("LOCKUI")), QStringLiteral("1")) << errors().toStdString();
+  toolbarMenu(8, 0);
+  EXPECT_EQ(variable(QStringLiteral("LOCKUI")), QStringLiteral("5"));
+  quitWithoutSaving(QStringLiteral("windowparts-lockui-quit"));
 }
 } // namespace
 } // namespace noru::test
