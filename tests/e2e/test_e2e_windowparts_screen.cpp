@@ -10,7 +10,8 @@
 // user data. F3: with no object snap chosen it opens "Drafting Settings", Escape leaves OSMODE as
 // it was; with a snap chosen it turns the running snaps off and on without a dialog. The toolbar
 // area's menu: a toolbar hidden there stays hidden at the next start and comes back from it; its
-// Lock Location entries set LOCKUI.
+// Lock Location entries set LOCKUI. A document tab rested on previews its layouts; its menu's
+// "Close Other Drawings" leaves only its drawing.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -441,6 +442,72 @@ TEST_F(WindowPartsScreenTest, TheToolbarAreaMenuLocksTheToolbarsThroughLockui)
   toolbarMenu(8, 0);
   EXPECT_EQ(variable(QStringLiteral("LOCKUI")), QStringLiteral("5"));
   quitWithoutSaving(QStringLiteral("windowparts-lockui-quit"));
+}
+// The white of the preview's paper tiles below the document tabs, over the drawing's black.
+int previewPaper(const QImage& s)
+{
+  int paper = 0;
+  for (int y = s.height() / 10; y < s.height() / 4; ++y)
+    for (int x = 0; x < s.width() * 55 / 100; ++x)
+      paper += qGray(s.pixel(x, y)) > 245;
+  return paper;
+}
+
+// The dark pixels (a tab's label and its close button) where the first (0) or second (1) document
+// tab stands.
+int tabInk(const QImage& s, int tab)
+{
+  int ink = 0;
+  for (int y = s.height() * 62 / 1000; y < s.height() * 80 / 1000; ++y)
+    for (int x = s.width() * (20 + 176 * tab) / 1000; x < s.width() * (142 + 176 * tab) / 1000; ++x)
+      ink += qGray(s.pixel(x, y)) < 120;
+  return ink;
+}
+int secondTabInk(const QImage& s) { return tabInk(s, 1); }
+
+// Resting on a document tab shows its drawing's layouts as tiles; the tab's menu by a right-click
+// holds "Close Other Drawings", which closes the other drawing and leaves this one.
+TEST_F(WindowPartsScreenTest, ADocumentTabPreviewsItsLayoutsAndItsMenuClosesTheOtherDrawings)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    d = ezdxf.new('R2018')\n"
+                     "    d.layouts.new('Plan')\n"
+                     "    d.layouts.new('Elevation')\n"
+                     "    d.modelspace().add_circle((0, 0), 10, dxfattribs={'color': 2})\n"
+                     "    d.saveas(name)\n"
+                     "print('made')\n",
+                     {file(QStringLiteral("one.dxf")), file(QStringLiteral("two.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), file(QStringLiteral("one.dxf")), file(QStringLiteral("two.dxf"))}))
+    << errors().toStdString();
+  const QImage both = waitForShot(QStringLiteral("windowparts-doctabs-both"), [](const QImage& s) {
+    return secondTabInk(s) > 20 && previewPaper(s) < 2000;
+  });
+  ASSERT_GT(secondTabInk(both), 20) << "no second tab; see screenshots/windowparts-doctabs-both.png";
+  EXPECT_LT(previewPaper(both), 2000) << "tiles before the pointer rests on a tab";
+  // The first tab, where one.dxf's label is.
+  const QPoint tab(both.width() * 7 / 100, both.height() * 71 / 1000);
+  movePointer(tab);
+  const QImage tiles = waitForShot(QStringLiteral("windowparts-doctabs-preview"),
+                                   [](const QImage& s) { return previewPaper(s) > 20000; });
+  EXPECT_GT(previewPaper(tiles), 20000) << "no tiles; see screenshots/windowparts-doctabs-preview.png";
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(1000);
+  xscreen::grab(m_shots, QStringLiteral("windowparts-doctabs-menu"));
+  // New..., Open..., Save, Save All, Save As..., Close, Close All, Close Other Drawings.
+  for (int i = 0; i < 8; ++i)
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  movePointer(QPoint(both.width() / 3, both.height() / 2));
+  const QImage one = waitForShot(QStringLiteral("windowparts-doctabs-one"),
+                                 [](const QImage& s) { return secondTabInk(s) == 0; });
+  EXPECT_EQ(secondTabInk(one), 0) << "two.dxf is still open; see screenshots/windowparts-doctabs-one.png";
+  EXPECT_GT(tabInk(one, 0), 20) << "one.dxf's tab went too";
+  quitWithoutSaving(QStringLiteral("windowparts-doctabs-quit"));
 }
 } // namespace
 } // namespace noru::test
