@@ -8,6 +8,7 @@
 // every file it names (its own Pack and Go leaves nothing out). "New Drawing Sheet..." from the
 // same menu, its number and title typed, makes the sheet's drawing from the set's template in the
 // set's folder for new sheets and lists it in the saved set; "New Subset..." adds "New Subset (0)".
+// "Remove Drawing Sheet" from a sheet's menu takes it out of the saved set and leaves its drawing.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -347,5 +348,57 @@ TEST_F(PalettePackAndGoScreenTest, ANewSheetAndANewSubsetFromTheSetsMenuAreSaved
   xdotool({"windowfocus", "--sync", m_main});
   xdotool({"key", "Escape"});
   quitWithoutSaving("palettenewsheet-quit");
+}
+
+// "Remove Drawing Sheet" from a sheet's row menu, the question answered Yes: the saved set no longer
+// lists the sheet, and its drawing stays where it was.
+TEST_F(PalettePackAndGoScreenTest, ASheetRemovedFromItsMenuLeavesTheSetButNotTheDisk)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(runEzdxf(packandgo::kMakeSet, {file("job"), "wizard"}), QStringList{"ok"});
+  const QString set = file("job/set/Set.dst");
+  ASSERT_TRUE(startOnScreen({"-nologo", "-set", set, file("job/other/B.dxf")})) << errors().toStdString();
+  // The set's row found, then the first sheet's row: one row (about 20 pixels) below it.
+  openSetMenu("paletteremovesheet");
+  if (HasFatalFailure())
+    return;
+  xdotool({"key", "Escape"});
+  m_program.waitForFinished(500);
+  m_setRow += QPoint(30, 20);
+  openSetMenu("paletteremovesheet-sheet");
+  if (HasFatalFailure())
+    return;
+  // From the end: "Properties...", "Pack and Go...", "Publish", "Remove Drawing Sheet".
+  takeFromEnd(4);
+  // The question ("Are you sure ...", Yes its default) shows over the drawing's black.
+  const auto asked = [](const QImage& s) {
+    int light = 0;
+    for (int y = s.height() * 40 / 100; y < s.height() * 50 / 100; ++y)
+      for (int x = s.width() * 35 / 100; x < s.width() * 60 / 100; ++x)
+        light += qGray(s.pixel(x, y)) > 200;
+    return light > 5000;
+  };
+  const QImage question = waitForShot("paletteremovesheet-question", asked);
+  ASSERT_TRUE(asked(question)) << "no question; see screenshots/paletteremovesheet-question.png";
+  xdotool({"key", "Return"});
+  QStringList names;
+  for (int waited = 0; waited < 15000; waited += 250) {
+    names = runEzdxf("import sys, json\n"
+                     "for c in json.load(open(sys.argv[1]))['sheetSet']['components']: print(c['name'])\n",
+                     {set});
+    if (names.size() == 1)
+      break;
+    m_program.waitForFinished(250);
+  }
+  xscreen::grab(m_shots, "paletteremovesheet-removed");
+  EXPECT_EQ(names, QStringList{"S2"}) << "see screenshots/paletteremovesheet-removed.png";
+  EXPECT_TRUE(QFileInfo::exists(file("job/set/A.dxf"))) << "the sheet's drawing is kept";
+  // The keys go to the drawing's command line again once the drawing view has the focus.
+  movePointer(QPoint(20, 400));
+  xdotool({"click", "1"});
+  xdotool({"key", "Escape"});
+  xdotool({"key", "Escape"});
+  quitWithoutSaving("paletteremovesheet-quit");
 }
 } // namespace
