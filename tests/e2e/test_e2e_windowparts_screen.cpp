@@ -11,7 +11,8 @@
 // it was; with a snap chosen it turns the running snaps off and on without a dialog. The toolbar
 // area's menu: a toolbar hidden there stays hidden at the next start and comes back from it; its
 // Lock Location entries set LOCKUI. A document tab rested on previews its layouts; its menu's
-// "Close Other Drawings" leaves only its drawing.
+// "Close Other Drawings" leaves only its drawing. An array's grip menu: "Row Count" on its last
+// row's grip takes the count typed.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -508,6 +509,79 @@ TEST_F(WindowPartsScreenTest, ADocumentTabPreviewsItsLayoutsAndItsMenuClosesTheO
   EXPECT_EQ(secondTabInk(one), 0) << "two.dxf is still open; see screenshots/windowparts-doctabs-one.png";
   EXPECT_GT(tabInk(one, 0), 20) << "one.dxf's tab went too";
   quitWithoutSaving(QStringLiteral("windowparts-doctabs-quit"));
+}
+// A grip's own blue where it is drawn unhot (GRIPCOLOR's default).
+bool gripBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 90; }
+
+// An array's grip menu, as a user reaches it: an array of 3 rows 10 apart made by ARRAY in a batch
+// run, picked on screen, a right click on its topmost grip (the last row's), "Row Count" (the
+// menu's first row), 5 typed: the saved drawing's array has 5 items 10 apart.
+TEST_F(WindowPartsScreenTest, AnArraysRowGripMenuSetsTheRowCountTyped)
+{
+  if (!screenReady())
+    return;
+  write(QStringLiteral("make.scr"),
+        "_SETVAR\nCECOLOR\n2\n_LINE\n-30,-10\n30,-10\n30,30\n-30,30\nC\n_SETVAR\nCECOLOR\nBYLAYER\n"
+        "_CIRCLE\n0,0\n1\n_ARRAY\nL\n\nR\n0,0\n1\n3\n1\n10\n10\n1\n"
+        "_SAVEAS\nDXF\n2018\narrays.dxf\n_EXIT\n");
+  RunOptions batch;
+  batch.timeoutMs = kBoundMs;
+  const RunResult made =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("make.scr"))}, batch);
+  ASSERT_EQ(made.exitCode, 0) << (made.out + made.err).toStdString();
+  ASSERT_TRUE(QFile::exists(file(QStringLiteral("arrays.dxf")))) << made.out.toStdString();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("arrays.dxf"))}))
+    << errors().toStdString();
+  for (const char* line : {"_ZOOM", "_E", "_SETVAR", "FILEDIA", "0"})
+    typeLine(QString::fromLatin1(line));
+  const auto yellow = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; };
+  QRect frame;
+  waitForShot(QStringLiteral("windowparts-array-open"), [&](const QImage& s) {
+    const QRect box = boxOf(s, yellow);
+    const bool same = box == frame && box.width() > 100;
+    frame = box;
+    return same;
+  });
+  ASSERT_GT(frame.width(), 100) << "see screenshots/windowparts-array-open.png";
+  // The frame is 60 by 40 units from (-30,-10).
+  const auto at = [&](double x, double y) {
+    return QPoint(frame.left() + int((x + 30) / 60 * frame.width() + 0.5),
+                  frame.bottom() - int((y + 10) / 40 * frame.height() + 0.5));
+  };
+  movePointer(at(1, 0));
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  movePointer(at(-25, -5));
+  const QRect view = frame.adjusted(2, 2, -2, -2);
+  const QImage picked = waitForShot(QStringLiteral("windowparts-array-grips"),
+                                    [&](const QImage& s) { return !boxOf(s, gripBlue, view).isEmpty(); });
+  const QRect grips = boxOf(picked, gripBlue, view);
+  ASSERT_FALSE(grips.isEmpty()) << "no grips; see screenshots/windowparts-array-grips.png";
+  // The topmost grip: the blue of the box's first rows.
+  const QRect top = boxOf(picked, gripBlue, QRect(view.left(), grips.top(), view.width(), 10));
+  EXPECT_NEAR(top.center().y(), at(0, 20).y(), 6) << "the last row's grip is not at the last row";
+  movePointer(top.center());
+  m_program.waitForFinished(500);
+  xdotool({QStringLiteral("click"), QStringLiteral("3")});
+  m_program.waitForFinished(1000);
+  xscreen::grab(m_shots, QStringLiteral("windowparts-array-menu"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(800);
+  typeLine(QStringLiteral("5"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  saveAs(QStringLiteral("five.dxf"));
+  const QStringList items =
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for e in d.modelspace().query('INSERT'):\n"
+             "    at = e.dxf.insert\n"
+             "    ys = sorted(round(c.dxf.center.y + at.y, 6) + 0.0 for c in d.blocks[e.dxf.name]\n"
+             "                if c.dxftype() == 'CIRCLE')\n"
+             "    print(len(ys), ' '.join('%g' % y for y in ys))\n",
+             {file(QStringLiteral("five.dxf"))});
+  EXPECT_EQ(items, QStringList{QStringLiteral("5 0 10 20 30 40")})
+    << "see screenshots/windowparts-array-menu.png";
+  quitWithoutSaving(QStringLiteral("windowparts-array-quit"));
 }
 } // namespace
 } // namespace noru::test
