@@ -515,7 +515,8 @@ bool gripBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 90;
 
 // An array's grip menu, as a user reaches it: an array of 3 rows 10 apart made by ARRAY in a batch
 // run, picked on screen, a right click on its topmost grip (the last row's), "Row Count" (the
-// menu's first row), 5 typed: the saved drawing's array has 5 items 10 apart.
+// menu's first row): "abc" and 0 leave the rows as they were; chosen again, 5 typed: the saved
+// drawing's array has 5 items 10 apart.
 TEST_F(WindowPartsScreenTest, AnArraysRowGripMenuSetsTheRowCountTyped)
 {
   if (!screenReady())
@@ -559,28 +560,43 @@ TEST_F(WindowPartsScreenTest, AnArraysRowGripMenuSetsTheRowCountTyped)
   // The topmost grip: the blue of the box's first rows.
   const QRect top = boxOf(picked, gripBlue, QRect(view.left(), grips.top(), view.width(), 10));
   EXPECT_NEAR(top.center().y(), at(0, 20).y(), 6) << "the last row's grip is not at the last row";
-  movePointer(top.center());
-  m_program.waitForFinished(500);
-  xdotool({QStringLiteral("click"), QStringLiteral("3")});
-  m_program.waitForFinished(1000);
-  xscreen::grab(m_shots, QStringLiteral("windowparts-array-menu"));
-  xdotool({QStringLiteral("key"), QStringLiteral("Down")});
-  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-  m_program.waitForFinished(800);
-  typeLine(QStringLiteral("5"));
+  const auto rowCount = [&](const QString& shot, const QStringList& answers) {
+    movePointer(top.center());
+    m_program.waitForFinished(500);
+    xdotool({QStringLiteral("click"), QStringLiteral("3")});
+    m_program.waitForFinished(1000);
+    xscreen::grab(m_shots, shot);
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    m_program.waitForFinished(800);
+    for (const QString& answer : answers)
+      typeLine(answer);
+  };
+  const auto items = [&](const QString& name) {
+    saveAs(name);
+    return runEzdxf("import sys, ezdxf\n"
+                    "d = ezdxf.readfile(sys.argv[1])\n"
+                    "for e in d.modelspace().query('INSERT'):\n"
+                    "    at = e.dxf.insert\n"
+                    "    ys = sorted(round(c.dxf.center.y + at.y, 6) + 0.0 for c in d.blocks[e.dxf.name]\n"
+                    "                if c.dxftype() == 'CIRCLE')\n"
+                    "    print(len(ys), ' '.join('%g' % y for y in ys))\n",
+                    {file(name)});
+  };
+  // "abc" is asked again, 0 ends the command with the rows as they were.
+  rowCount(QStringLiteral("windowparts-array-menu"), {QStringLiteral("abc"), QStringLiteral("0")});
   xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  saveAs(QStringLiteral("five.dxf"));
-  const QStringList items =
-    runEzdxf("import sys, ezdxf\n"
-             "d = ezdxf.readfile(sys.argv[1])\n"
-             "for e in d.modelspace().query('INSERT'):\n"
-             "    at = e.dxf.insert\n"
-             "    ys = sorted(round(c.dxf.center.y + at.y, 6) + 0.0 for c in d.blocks[e.dxf.name]\n"
-             "                if c.dxftype() == 'CIRCLE')\n"
-             "    print(len(ys), ' '.join('%g' % y for y in ys))\n",
-             {file(QStringLiteral("five.dxf"))});
-  EXPECT_EQ(items, QStringList{QStringLiteral("5 0 10 20 30 40")})
-    << "see screenshots/windowparts-array-menu.png";
+  EXPECT_EQ(items(QStringLiteral("kept.dxf")), QStringList{QStringLiteral("3 0 10 20")});
+  // Picked again (the save let the pick go), 5 makes 5 rows.
+  movePointer(at(1, 0));
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  movePointer(at(-25, -5));
+  waitForShot(QStringLiteral("windowparts-array-grips2"),
+              [&](const QImage& s) { return !boxOf(s, gripBlue, view).isEmpty(); });
+  rowCount(QStringLiteral("windowparts-array-menu2"), {QStringLiteral("5")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_EQ(items(QStringLiteral("five.dxf")), QStringList{QStringLiteral("5 0 10 20 30 40")})
+    << "see screenshots/windowparts-array-menu2.png";
   quitWithoutSaving(QStringLiteral("windowparts-array-quit"));
 }
 } // namespace
