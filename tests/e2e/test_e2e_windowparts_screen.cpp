@@ -12,7 +12,7 @@
 // area's menu: a toolbar hidden there stays hidden at the next start and comes back from it; its
 // Lock Location entries set LOCKUI. A document tab rested on previews its layouts; its menu's
 // "Close Other Drawings" leaves only its drawing. An array's grip menu: "Row Count" on its last
-// row's grip takes the count typed.
+// row's grip takes the count typed. The File menu's last entry ends the program.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -598,6 +598,26 @@ TEST_F(WindowPartsScreenTest, AnArraysRowGripMenuSetsTheRowCountTyped)
   EXPECT_EQ(items(QStringLiteral("five.dxf")), QStringList{QStringLiteral("5 0 10 20 30 40")})
     << "see screenshots/windowparts-array-menu2.png";
   quitWithoutSaving(QStringLiteral("windowparts-array-quit"));
+}
+// The menu bar's File menu opened by its key (Alt+F); its last entry, Exit, ends the program with
+// status 0 where no drawing holds changes.
+TEST_F(WindowPartsScreenTest, TheFileMenusExitEndsTheProgram)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(1500);
+  xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+  m_program.waitForFinished(1000);
+  xscreen::grab(m_shots, QStringLiteral("windowparts-filemenu"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  const bool ended = m_program.state() == QProcess::NotRunning || m_program.waitForFinished(20000);
+  if (!ended)
+    xscreen::grab(m_shots, QStringLiteral("windowparts-filemenu-left"));
+  ASSERT_TRUE(ended) << "see screenshots/windowparts-filemenu.png\n" << errors().toStdString();
+  EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
 }
 } // namespace
 } // namespace noru::test
