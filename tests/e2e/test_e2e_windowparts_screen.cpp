@@ -1,18 +1,19 @@
-// Parts of noru's window a user reaches by typed commands and keys, on an X server (label gl)
-// with xdotool's real keys. The panels: DRAWINGCOMPARE docks the "Drawing Compare" panel at the window's
-// right and DRAWINGCOMPARESTATE reads 1, HIDEDRAWINGCOMPARE takes it away (0) and a second one
-// ends quietly; SHEETSET docks the Sheet Set Manager there, HIDESHEETSET takes it away, and the
-// sheet set commands typed with nothing to act on (SSMPLACEONSHEET, SSMATTACHDST with a path that
-// does not exist) change nothing and leave the program running. What each typed command did is
-// seen in the screenshots (the right of the window) and read back through a typed LISP line.
-// A reference typed into the compare panel's field and its toggle clicked: each side of the
-// comparison drawn in the colour typed for it. The document tabs: light until COLORTHEME 1 is typed, dark from the next start on the same
-// user data. F3: with no object snap chosen it opens "Drafting Settings", Escape leaves OSMODE as
-// it was; with a snap chosen it turns the running snaps off and on without a dialog. The toolbar
-// area's menu: a toolbar hidden there stays hidden at the next start and comes back from it; its
-// Lock Location entries set LOCKUI. A document tab rested on previews its layouts; its menu's
-// "Close Other Drawings" leaves only its drawing. An array's grip menu: "Row Count" on its last
-// row's grip takes the count typed. The File menu's last entry ends the program.
+// Parts of noru's window a user reaches by typed commands, keys and clicks, on an X server (label
+// gl) with xdotool, read back from screenshots and from drawings saved then (a typed LISP line puts
+// a variable into USERI1 first):
+// - DRAWINGCOMPARE docks the "Drawing Compare" panel at the window's right (DRAWINGCOMPARESTATE
+//   1), HIDEDRAWINGCOMPARE takes it away (0), a second one is quiet; a reference typed into the
+//   panel's field and its toggle clicked draw each side of the comparison in the colour typed.
+// - SHEETSET docks the Sheet Set Manager, HIDESHEETSET takes it away; SSMPLACEONSHEET and
+//   SSMATTACHDST with a missing set change nothing.
+// - The document tabs: light until COLORTHEME 1 is typed, dark from the next start; a tab rested
+//   on previews its layouts; its menu's "Close Other Drawings" leaves only its drawing.
+// - F3: with no object snap chosen it opens "Drafting Settings" (Escape keeps OSMODE); with snaps
+//   chosen it turns them off and on without a dialog.
+// - The toolbar area's menu: a toolbar hidden there stays hidden at the next start and comes back
+//   from it; its Lock Location entries set LOCKUI.
+// - An array's grip menu: "Row Count" on its last row's grip takes a typed count, not "abc" or 0.
+// - File > Exit ends the program with status 0.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -137,25 +138,25 @@ TEST_F(WindowPartsScreenTest, TheDrawingComparePanelComesWithItsCommandAndGoesWi
   if (!screenReady())
     return;
   ASSERT_TRUE(open()) << "the program did not show\n" << errors().toStdString();
-  const QImage bare = settled(QStringLiteral("dockpanels-compare-bare"));
+  const QImage bare = settled(QStringLiteral("windowparts-compare-bare"));
   EXPECT_LT(panelInk(bare), 0.02)
-    << "a panel before any is asked for; see screenshots/dockpanels-compare-bare.png";
+    << "a panel before any is asked for; see screenshots/windowparts-compare-bare.png";
   EXPECT_EQ(variable(QStringLiteral("DRAWINGCOMPARESTATE")), QStringLiteral("0")) << errors().toStdString();
 
-  const QImage shown = typed(QStringLiteral("DRAWINGCOMPARE"), QStringLiteral("dockpanels-compare-shown"));
-  EXPECT_GT(panelInk(shown), 0.08) << "no panel at the right; see screenshots/dockpanels-compare-shown.png";
+  const QImage shown = typed(QStringLiteral("DRAWINGCOMPARE"), QStringLiteral("windowparts-compare-shown"));
+  EXPECT_GT(panelInk(shown), 0.08) << "no panel at the right; see screenshots/windowparts-compare-shown.png";
   EXPECT_EQ(variable(QStringLiteral("DRAWINGCOMPARESTATE")), QStringLiteral("1"));
 
   const QImage hidden =
-    typed(QStringLiteral("HIDEDRAWINGCOMPARE"), QStringLiteral("dockpanels-compare-hidden"));
-  EXPECT_LT(panelInk(hidden), 0.02) << "the panel stays; see screenshots/dockpanels-compare-hidden.png";
+    typed(QStringLiteral("HIDEDRAWINGCOMPARE"), QStringLiteral("windowparts-compare-hidden"));
+  EXPECT_LT(panelInk(hidden), 0.02) << "the panel stays; see screenshots/windowparts-compare-hidden.png";
   EXPECT_EQ(variable(QStringLiteral("DRAWINGCOMPARESTATE")), QStringLiteral("0"));
   // Hidden twice: the second ends as the first did, nothing shows.
   const QImage again =
-    typed(QStringLiteral("HIDEDRAWINGCOMPARE"), QStringLiteral("dockpanels-compare-again"));
+    typed(QStringLiteral("HIDEDRAWINGCOMPARE"), QStringLiteral("windowparts-compare-again"));
   EXPECT_LT(panelInk(again), 0.02);
   ASSERT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
-  quitWithoutSaving(QStringLiteral("dockpanels-compare-quit"));
+  quitWithoutSaving(QStringLiteral("windowparts-compare-quit"));
   EXPECT_FALSE(errors().contains(QStringLiteral("Unknown command"))) << errors().toStdString();
 }
 
@@ -251,25 +252,25 @@ TEST_F(WindowPartsScreenTest, TheSheetSetManagerComesWithSheetsetAndGoesWithHide
   if (!screenReady())
     return;
   ASSERT_TRUE(open()) << "the program did not show\n" << errors().toStdString();
-  const QImage bare = settled(QStringLiteral("dockpanels-ssm-bare"));
+  const QImage bare = settled(QStringLiteral("windowparts-ssm-bare"));
   EXPECT_LT(panelInk(bare), 0.02)
-    << "a panel before any is asked for; see screenshots/dockpanels-ssm-bare.png";
+    << "a panel before any is asked for; see screenshots/windowparts-ssm-bare.png";
 
-  const QImage shown = typed(QStringLiteral("SHEETSET"), QStringLiteral("dockpanels-ssm-shown"));
-  EXPECT_GT(panelInk(shown), 0.08) << "no panel at the right; see screenshots/dockpanels-ssm-shown.png";
+  const QImage shown = typed(QStringLiteral("SHEETSET"), QStringLiteral("windowparts-ssm-shown"));
+  EXPECT_GT(panelInk(shown), 0.08) << "no panel at the right; see screenshots/windowparts-ssm-shown.png";
 
   // With no model view picked and a sheet set that is not there, the panel's commands do nothing.
   typeLine(QStringLiteral("SSMPLACEONSHEET"));
   typeLine(QStringLiteral("SSMATTACHDST"));
   typeLine(file(QStringLiteral("missing/None.dst")));
-  const QImage still = settled(QStringLiteral("dockpanels-ssm-still"));
-  EXPECT_GT(panelInk(still), 0.08) << "the panel went; see screenshots/dockpanels-ssm-still.png";
+  const QImage still = settled(QStringLiteral("windowparts-ssm-still"));
+  EXPECT_GT(panelInk(still), 0.08) << "the panel went; see screenshots/windowparts-ssm-still.png";
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("missing/None.dst"))));
 
-  const QImage hidden = typed(QStringLiteral("HIDESHEETSET"), QStringLiteral("dockpanels-ssm-hidden"));
-  EXPECT_LT(panelInk(hidden), 0.02) << "the panel stays; see screenshots/dockpanels-ssm-hidden.png";
+  const QImage hidden = typed(QStringLiteral("HIDESHEETSET"), QStringLiteral("windowparts-ssm-hidden"));
+  EXPECT_LT(panelInk(hidden), 0.02) << "the panel stays; see screenshots/windowparts-ssm-hidden.png";
   ASSERT_EQ(m_program.state(), QProcess::Running) << errors().toStdString();
-  quitWithoutSaving(QStringLiteral("dockpanels-ssm-quit"));
+  quitWithoutSaving(QStringLiteral("windowparts-ssm-quit"));
 }
 
 // COLORTHEME is a setting of the user: typed once, the next start shows the dark tabs.
