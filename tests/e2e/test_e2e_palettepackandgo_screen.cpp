@@ -5,7 +5,10 @@
 // as the wizard leaves them) is packed with success. The archive unpacked on another path is read
 // by ezdxf: every sheet the set names and every reference of every drawing lies inside the
 // package; opened there with "-set" by another user (a fresh user-data folder), the set finds
-// every file it names (its own Pack and Go leaves nothing out).
+// every file it names (its own Pack and Go leaves nothing out). "New Drawing Sheet..." from the
+// same menu, its number and title typed, makes the sheet's drawing from the set's template in the
+// set's folder for new sheets and lists it in the saved set; "New Subset..." adds "New Subset (0)".
+// "Remove Drawing Sheet" from a sheet's menu takes it out of the saved set and leaves its drawing.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,13 +73,16 @@ protected:
   // The menu of the sheet set's row, opened by a right-click; shots under the prefix.
   void openSetMenu(const QString& prefix)
   {
-    // The row where it stays: the same in two looks, once the window has settled.
-    QPoint row, before;
-    waitForShot(prefix + "-palette", [&](const QImage& s) {
-      before = row;
-      row = firstRow(s);
-      return !row.isNull() && row == before;
-    });
+    // The row where it stays: the same in two looks, once the window has settled; found once, as
+    // the rows below it change.
+    QPoint row = m_setRow, before;
+    if (row.isNull())
+      waitForShot(prefix + "-palette", [&](const QImage& s) {
+        before = row;
+        row = firstRow(s);
+        return !row.isNull() && row == before;
+      });
+    m_setRow = row;
     ASSERT_FALSE(row.isNull()) << "no sheet list on the screen; see screenshots/" << prefix.toStdString()
                                << "-palette.png";
     // The menu's lower rows ("Pack and Go...", "Properties...") lie where the tree has no rows.
@@ -109,6 +115,8 @@ protected:
       xdotool({"key", "Up"});
     xdotool({"key", "Return"});
   }
+
+  QPoint m_setRow;
 };
 
 TEST_F(PalettePackAndGoScreenTest, TheWholeSetPacksFromThePaletteAndOpensWhereItIsUnpacked)
@@ -236,5 +244,161 @@ TEST_F(PalettePackAndGoScreenTest, TheResaveReportIsAsWideAsItsTexts)
   xdotool({"key", "Return"});
   for (int waited = 0; waited < 10000 && !xscreen::windowNamed(title).isEmpty(); waited += 250)
     m_program.waitForFinished(250);
+}
+
+// A set with a template and a folder for new sheets, as its properties give them: the menu's "New
+// Drawing Sheet..." with a number and a title typed (Tab between, Return for OK).
+TEST_F(PalettePackAndGoScreenTest, ANewSheetAndANewSubsetFromTheSetsMenuAreSavedInTheSet)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(
+    runEzdxf(
+      "import sys, os, json, ezdxf\n"
+      "base = sys.argv[1]\n"
+      "os.makedirs(base + '/sheets')\n"
+      "a = ezdxf.new('R2018'); a.saveas(base + '/A.dxf')\n"
+      "t = ezdxf.new('R2018'); t.layouts.rename('Layout1', 'Sheet')\n"
+      "t.layout('Sheet').add_line((0, 0), (400, 0), dxfattribs={'color': 1})\n"
+      "t.layout('Sheet').add_viewport(center=(100, 100), size=(100, 50), view_center_point=(0, 0), "
+      "view_height=50, dxfattribs={'layer': '0'})\n"
+      "t.saveas(base + '/Template.dxf')\n"
+      "h = a.layouts.get('Layout1').dxf_layout.dxf.handle\n"
+      "sheet = {'category': '', 'desc': '', 'doNotPlot': False, 'handle': 'g10', 'issuePurpose': '',\n"
+      "    'layout': {'dbHandle': h, 'file': 'A.dxf', 'handle': 'g11', 'name': 'Layout1',\n"
+      "    'type': 'AcSmAcDbLayoutReference'}, 'name': 'S1', 'number': 'S1', 'revisionDate': '',\n"
+      "    'revisionNumber': '', 'title': 'S1', 'type': 'AcSmSheet'}\n"
+      "s = {'format': 'noru-dst', 'version': 1, 'sheetSet': {'callouts': None, 'components': [sheet],\n"
+      "    'desc': '', 'excludeFromPublishing': False, 'handle': 'g1', 'labelBlock': None, 'name': 'Set',\n"
+      "    'newSheetLocation': {'file': base + '/sheets', 'handle': 'g3', 'type': 'AcSmFileReference'},\n"
+      "    'pageSetups': None, 'projectMilestone': '', 'projectName': '', 'projectNumber': '',\n"
+      "    'projectPhase': '', 'promptForTemplate': False, 'resources': None,\n"
+      "    'template': {'dbHandle': '', 'file': base + '/Template.dxf', 'handle': 'g2', 'name': 'Sheet',\n"
+      "    'type': 'AcSmAcDbLayoutReference'}, 'type': 'AcSmSheetSet'}}\n"
+      "json.dump(s, open(base + '/Set.dst', 'w'), indent=1)\n"
+      "print('ok')\n",
+      {file("job")}),
+    QStringList{"ok"});
+  const QString set = file("job/Set.dst");
+  ASSERT_TRUE(startOnScreen({"-nologo", "-set", set, file("job/A.dxf")})) << errors().toStdString();
+  openSetMenu("palettenewsheet");
+  if (HasFatalFailure())
+    return;
+  // From the menu's end: "Properties...", "Pack and Go...", "Publish", "Resave All Drawing
+  // Sheets", "Import Sheet...", "New Subset...", "New Drawing Sheet...".
+  takeFromEnd(7);
+  QString dialog;
+  for (int waited = 0; waited < 15000 && (dialog = xscreen::windowNamed("New Drawing Sheet")).isEmpty();
+       waited += 250)
+    m_program.waitForFinished(250);
+  xscreen::grab(m_shots, "palettenewsheet-dialog");
+  ASSERT_FALSE(dialog.isEmpty()) << "no dialog; see screenshots/palettenewsheet-dialog.png\n"
+                                 << errors().toStdString();
+  xdotool({"windowfocus", "--sync", dialog});
+  xdotool({"type", "--delay", "30", "A-03"});
+  xdotool({"key", "Tab"});
+  xdotool({"type", "--delay", "30", "Plan Three"});
+  m_program.waitForFinished(300);
+  xscreen::grab(m_shots, "palettenewsheet-typed");
+  xdotool({"key", "Return"});
+  const QString made = file("job/sheets/A-03 Plan Three.dxf");
+  for (int waited = 0; waited < 20000 && !QFileInfo::exists(made); waited += 250)
+    m_program.waitForFinished(250);
+  xscreen::grab(m_shots, "palettenewsheet-made");
+  ASSERT_TRUE(QFileInfo::exists(made)) << "see screenshots/palettenewsheet-made.png\n"
+                                       << errors().toStdString();
+  m_program.waitForFinished(1000);
+  // The drawing holds the template's layout under the title and the set's record; the set lists it.
+  const QStringList facts =
+    runEzdxf("import sys, json, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "for l in d.layouts:\n"
+             "    if l.name != 'Model': print('layout', l.name, len(l.query('LINE[color==1]')))\n"
+             "data = d.rootdict.get('AcSheetSetData')\n"
+             "print('record', [t.value for t in data.get('LayoutName').tags if t.code == 1])\n"
+             "s = json.load(open(sys.argv[2]))['sheetSet']\n"
+             "for c in s['components']: print('sheet', c['number'], c['title'], c['layout']['name'])\n",
+             {made, set});
+  EXPECT_EQ(facts, (QStringList{"layout Plan Three 1", "record ['Plan Three']", "sheet S1 S1 Layout1",
+                                "sheet A-03 Plan Three Plan Three"}))
+    << facts.join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file("job/Set.dbl"))) << "the set's lock is given back";
+
+  // "New Subset..." from the same menu, its properties taken with Return: the saved set holds it.
+  openSetMenu("palettenewsubset");
+  if (HasFatalFailure())
+    return;
+  takeFromEnd(6);
+  QString properties;
+  for (int waited = 0; waited < 15000 && (properties = xscreen::windowNamed("Subset Properties")).isEmpty();
+       waited += 250)
+    m_program.waitForFinished(250);
+  xscreen::grab(m_shots, "palettenewsubset-dialog");
+  ASSERT_FALSE(properties.isEmpty()) << "no dialog; see screenshots/palettenewsubset-dialog.png";
+  xdotool({"windowfocus", "--sync", properties});
+  xdotool({"key", "Return"});
+  for (int waited = 0; waited < 15000 && !read(set).contains("New Subset (0)"); waited += 250)
+    m_program.waitForFinished(250);
+  const QStringList components = runEzdxf("import sys, json\n"
+                                          "for c in json.load(open(sys.argv[1]))['sheetSet']['components']:\n"
+                                          "    print(c['type'], c['name'])\n",
+                                          {set});
+  EXPECT_EQ(components, (QStringList{"AcSmSheet S1", "AcSmSheet Plan Three", "AcSmSubset New Subset (0)"}))
+    << components.join('\n').toStdString();
+  xdotool({"windowfocus", "--sync", m_main});
+  xdotool({"key", "Escape"});
+  quitWithoutSaving("palettenewsheet-quit");
+}
+
+// "Remove Drawing Sheet" from a sheet's row menu, the question answered Yes: the saved set no longer
+// lists the sheet, and its drawing stays where it was.
+TEST_F(PalettePackAndGoScreenTest, ASheetRemovedFromItsMenuLeavesTheSetButNotTheDisk)
+{
+  if (!screenReady())
+    return;
+  ASSERT_EQ(runEzdxf(packandgo::kMakeSet, {file("job"), "wizard"}), QStringList{"ok"});
+  const QString set = file("job/set/Set.dst");
+  ASSERT_TRUE(startOnScreen({"-nologo", "-set", set, file("job/other/B.dxf")})) << errors().toStdString();
+  // The set's row found, then the first sheet's row: one row (about 20 pixels) below it.
+  openSetMenu("paletteremovesheet");
+  if (HasFatalFailure())
+    return;
+  xdotool({"key", "Escape"});
+  m_program.waitForFinished(500);
+  m_setRow += QPoint(30, 20);
+  openSetMenu("paletteremovesheet-sheet");
+  if (HasFatalFailure())
+    return;
+  // From the end: "Properties...", "Pack and Go...", "Publish", "Remove Drawing Sheet".
+  takeFromEnd(4);
+  // The question ("Are you sure ...", Yes its default) shows over the drawing's black.
+  const auto asked = [](const QImage& s) {
+    int light = 0;
+    for (int y = s.height() * 40 / 100; y < s.height() * 50 / 100; ++y)
+      for (int x = s.width() * 35 / 100; x < s.width() * 60 / 100; ++x)
+        light += qGray(s.pixel(x, y)) > 200;
+    return light > 5000;
+  };
+  const QImage question = waitForShot("paletteremovesheet-question", asked);
+  ASSERT_TRUE(asked(question)) << "no question; see screenshots/paletteremovesheet-question.png";
+  xdotool({"key", "Return"});
+  QStringList names;
+  for (int waited = 0; waited < 15000; waited += 250) {
+    names = runEzdxf("import sys, json\n"
+                     "for c in json.load(open(sys.argv[1]))['sheetSet']['components']: print(c['name'])\n",
+                     {set});
+    if (names.size() == 1)
+      break;
+    m_program.waitForFinished(250);
+  }
+  xscreen::grab(m_shots, "paletteremovesheet-removed");
+  EXPECT_EQ(names, QStringList{"S2"}) << "see screenshots/paletteremovesheet-removed.png";
+  EXPECT_TRUE(QFileInfo::exists(file("job/set/A.dxf"))) << "the sheet's drawing is kept";
+  // The keys go to the drawing's command line again once the drawing view has the focus.
+  movePointer(QPoint(20, 400));
+  xdotool({"click", "1"});
+  xdotool({"key", "Escape"});
+  xdotool({"key", "Escape"});
+  quitWithoutSaving("paletteremovesheet-quit");
 }
 } // namespace

@@ -14,40 +14,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # What only a test that makes the program inside its own process links.
 IN_PROCESS_LIBS = ('noru_program', 'noru_testsupport_app')
 
-# Files still to be moved out; each one leaves this list as it moves, until it is empty.
-NOT_YET_MOVED = {
-    'sheetlistscreen.h',
-    'test_e2e_assocpattern_hosts.cpp',
-    'test_e2e_assocpatterngripmenu_screen.cpp',
-    'test_e2e_assocpatternpalette_screen.cpp',
-    'test_e2e_commandbase_widgets.cpp',
-    'test_e2e_doctabs_screen.cpp',
-    'test_e2e_drawcompare_panel_screen.cpp',
-    'test_e2e_drawcompare_screen.cpp',
-    'test_e2e_drawingaids_hosts.cpp',
-    'test_e2e_oldpalettes.cpp',
-    'test_e2e_runtimemenus.cpp',
-    'test_e2e_sheetgroups_packandgo.cpp',
-    'test_e2e_sheetplacement_screen.cpp',
-    'test_e2e_sheetsetmanager_screen.cpp',
-    'test_e2e_sheetviewmenu_screen.cpp',
-    'test_e2e_sheetviewtabs_screen.cpp',
-    'test_e2e_toolbars.cpp',
-    'test_e2e_workspacekeeps.cpp',
-    'test_e2e_workspaces.cpp',
-    # Through sheetlistscreen.h.
-    'test_e2e_packandgo_screen.cpp',
-    'test_e2e_sheetfield_screen.cpp',
-    'test_e2e_sheetlist_screen.cpp',
-    'test_e2e_sheetlocks_screen.cpp',
-    'test_e2e_sheetpackandgo_screen.cpp',
-    'test_e2e_sheetpublish_screen.cpp',
-    'test_e2e_sheetpublishpdf_screen.cpp',
-    'test_e2e_sheetrename_screen.cpp',
-    'test_e2e_sheetresave_screen.cpp',
-    'test_e2e_sheetselections_screen.cpp',
-    'test_e2e_sheetwizardset_screen.cpp',
-}
+# Files still to be moved out: none is left; the list stays so that a move in steps can use it.
+NOT_YET_MOVED = set()
 # Tests that link the program's areas without runningprogram.h: the render gates and the UI
 # manager's hosts made inside the test process, each beside a run of build/bin/noru or a test of its
 # own there; left for a later move.

@@ -38,7 +38,7 @@
 #include "mainwindow/cvytoolbarsimpl.h"
 #include "moduleservices/cvyimbraqtgatehost.h"
 #include "moduleservices/cvyimbraqtgateimpl.h"
-#include "profilesettings.h"
+#include "e2e/profilesettings.h"
 #include "program/cvyprogramgatehost.h"
 #include "services/cvyuserdatafolder.h"
 #include "support/program/programrun.h"

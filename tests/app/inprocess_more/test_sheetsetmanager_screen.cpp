@@ -23,7 +23,7 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvysheetgroupinterface.h"
-#include "profilesettings.h"
+#include "e2e/profilesettings.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
 
