@@ -80,6 +80,8 @@ std::vector<dst::OdSmDatabasePtr> openSheetSets()
 
 void CVySheetViewsRefresh::SetSheetUpdater(const SheetUpdater& updater) { sheetUpdater() = updater; }
 
+bool CVySheetViewsRefresh::HasSheetUpdater() { return static_cast<bool>(sheetUpdater()); }
+
 void CVySheetViewsRefresh::updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,
                                             const std::vector<std::pair<OdString, OdString>>& views)
 {

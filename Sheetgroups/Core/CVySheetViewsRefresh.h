@@ -56,9 +56,10 @@ public:
   static void addSheetViews(dst::OdSmSheetSet* sheetSet, const DrawingLoader& load = DrawingLoader());
 
   // Who keeps a sheet's sheet views when the palette shows them (the sheet views tab): true when
-  // it did; otherwise the sheet set alone is brought in line.
+  // it did; otherwise the sheet set alone is brought in line. The module's registry installs it.
   using SheetUpdater = std::function<bool(dst::OdSmSheet* sheet, OdDbDatabase* drawing)>;
   static void SetSheetUpdater(const SheetUpdater& updater);
+  static bool HasSheetUpdater();
 
   // Brings a sheet's sheet views in line with the handles and names of the views on its layout.
   static void updateSheetViews(dst::OdSmSheet* sheet, const CVyString& drawingPath,

@@ -63,6 +63,12 @@ void CVyDlgSheetGroupProperty::SetSheetViewDialogs(const SheetViewDialogs& dialo
   sheetViewDialogs() = dialogs;
 }
 
+bool CVyDlgSheetGroupProperty::HasSheetViewDialogs()
+{
+  const SheetViewDialogs& dialogs = sheetViewDialogs();
+  return dialogs.modelViewLocations && dialogs.labelBlock && dialogs.calloutBlocks;
+}
+
 CVyDlgSheetGroupProperty::CVyDlgSheetGroupProperty(QWidget* parent, dst::OdSmDatabase* db, bool newSheetSet,
                                                    const QString& folder, bool askForNestedSubsets)
   : CVyBaseDlgProperty(parent), m_db(db), m_newSheetSet(newSheetSet), m_folder(folder),

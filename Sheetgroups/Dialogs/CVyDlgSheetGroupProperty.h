@@ -45,7 +45,7 @@ public:
   using CalloutEntry = std::tuple<QString, QString, QString>;
 
   // The dialogs behind the "Model view", "Label block for views" and "Callout blocks" buttons,
-  // which the palette's sheet views put in; a button without its dialog does nothing. Each
+  // which the module's registry puts in; a button without its dialog does nothing. Each
   // answers true when accepted and then gives its result through its arguments.
   struct SheetViewDialogs
   {
@@ -55,6 +55,8 @@ public:
     std::function<bool(QWidget* parent, std::vector<CalloutEntry>& blocks)> calloutBlocks;
   };
   static void SetSheetViewDialogs(const SheetViewDialogs& dialogs);
+  // True when all three are in.
+  static bool HasSheetViewDialogs();
 
   CVyDlgSheetGroupProperty(QWidget* parent, dst::OdSmDatabase* db, bool newSheetSet, const QString& folder,
                            bool askForNestedSubsets);

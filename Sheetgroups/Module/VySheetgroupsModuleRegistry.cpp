@@ -94,6 +94,9 @@ void registerAll(State& state, CVyRegistrationSteps& steps)
       s_ownPaletteMaker = false;
     });
   }
+  // The model's ways to the palette's dialogs, tracker and sheet views tab.
+  CVySheetGroupPalettePanel::InstallSeams();
+  steps.Done([] { CVySheetGroupPalettePanel::RemoveSeams(); });
   // A main window still open when the module goes takes its service with it; this goes once the
   // commands and reactors are gone.
   steps.Done([&state] {

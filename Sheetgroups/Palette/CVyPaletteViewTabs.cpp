@@ -1,6 +1,7 @@
 #include "Sheetgroups/Palette/CVySheetSetChangeGuard.h"
 #include "Sheetgroups/Palette/CVyPaletteViewTabs.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
@@ -37,6 +38,13 @@
 
 namespace
 {
+// The view tabs alive, oldest first: the sheet updater serves the newest.
+std::vector<CVyPaletteViewTabs*>& liveViewTabs()
+{
+  static std::vector<CVyPaletteViewTabs*> live;
+  return live;
+}
+
 const wchar_t* const kGroup = L"PaperSetManagerSettings";
 
 QString qs(const OdString& text) { return QString::fromStdWString(std::wstring(text.c_str())); }
@@ -270,14 +278,27 @@ CVyPaletteViewTabs::CVyPaletteViewTabs(CVySheetGroupPalettePanel* palette, QTree
       }
     });
   }
-  installSheetSetDialogs();
   wireNewViewClassButton();
-  CVySheetViewsRefresh::SetSheetUpdater(
-    [this](dst::OdSmSheet* sheet, OdDbDatabase* drawing) { return updateSheetViews(sheet, drawing); });
-  CVyMVPlaceOnSheetPreviewTracker::install();
+  liveViewTabs().push_back(this);
 }
 
 CVyPaletteViewTabs::~CVyPaletteViewTabs()
+{
+  std::vector<CVyPaletteViewTabs*>& live = liveViewTabs();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void CVyPaletteViewTabs::InstallSeams()
+{
+  installSheetSetDialogs();
+  CVySheetViewsRefresh::SetSheetUpdater([](dst::OdSmSheet* sheet, OdDbDatabase* drawing) {
+    const std::vector<CVyPaletteViewTabs*>& live = liveViewTabs();
+    return !live.empty() && live.back()->updateSheetViews(sheet, drawing);
+  });
+  CVyMVPlaceOnSheetPreviewTracker::install();
+}
+
+void CVyPaletteViewTabs::RemoveSeams()
 {
   CVySheetViewsRefresh::SetSheetUpdater({});
   CVyMVPlaceOnSheetTracker::SetMaker({});

@@ -142,8 +142,11 @@ public:
   void execNewViewClassDlg();
   // The interactive rename and renumber of the sheet view of that named view.
   void renameRenumberSV(const OdString& viewHandle);
-  // The sheet set properties dialog's block choosers and model view locations, put in.
-  static void installSheetSetDialogs();
+  // The seams through which the model and the dialogs reach the palette's own dialogs, its
+  // previewing tracker and the sheet views tab (the newest alive; none: the sheet set alone is
+  // refreshed). The module's registry installs them with its commands and removes them with them.
+  static void InstallSeams();
+  static void RemoveSeams();
 
   // The drag value made the pending model view of SSMPLACEONSHEET; false for a value of no row.
   bool takeDraggedModelView(qint64 value);
@@ -156,6 +159,8 @@ public:
   OdString uniqueTitle(const OdString& title, const dst::OdSmComponent* view) const;
 
 private:
+  // The sheet set properties dialog's block choosers and model view locations, put in.
+  static void installSheetSetDialogs();
   MenuState stateOf(const CVyUIModelViewTabItem* item) const;
   SVMenuState svStateOf(const CVyUISheetViewsTabItem* item) const;
   bool svItemLive(const CVyUISheetViewsTabItem* item) const;

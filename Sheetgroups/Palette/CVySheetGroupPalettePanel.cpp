@@ -361,6 +361,10 @@ CVySheetGroupPalettePanel::CVySheetGroupPalettePanel() : m_ui(new Ui())
     m_dock.reset(addDock(frame, m_view.get()));
 }
 
+void CVySheetGroupPalettePanel::InstallSeams() { CVyPaletteViewTabs::InstallSeams(); }
+
+void CVySheetGroupPalettePanel::RemoveSeams() { CVyPaletteViewTabs::RemoveSeams(); }
+
 CVySheetGroupPalettePanel::~CVySheetGroupPalettePanel()
 {
   CVySheetPreview::setNotAvailableHandler({});

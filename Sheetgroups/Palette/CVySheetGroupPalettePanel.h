@@ -47,6 +47,11 @@ class CVyUIVerticalLayout;
 class SHEETGROUPS_EXPORT CVySheetGroupPalettePanel : public CVyPaletteSheetGroup
 {
 public:
+  // The palette's dialogs, previewing tracker and sheet views refresh put in for the model (see
+  // CVyPaletteViewTabs::InstallSeams) and taken out; the module's registry calls them.
+  static void InstallSeams();
+  static void RemoveSeams();
+
   // One open sheet set: its database and its three tabs' models (made when it first becomes
   // current, owned by the palette until it is closed).
   struct OpenedSheetSet

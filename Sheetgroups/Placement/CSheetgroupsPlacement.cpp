@@ -150,6 +150,8 @@ double CVyMVPlaceOnSheetTracker::height() const
 
 void CVyMVPlaceOnSheetTracker::SetMaker(const Maker& maker) { trackerMaker() = maker; }
 
+bool CVyMVPlaceOnSheetTracker::HasMaker() { return static_cast<bool>(trackerMaker()); }
+
 std::unique_ptr<CVyMVPlaceOnSheetTracker> CVyMVPlaceOnSheetTracker::Make(OdDbDatabase* sheet,
                                                                          const OdDbViewTableRecord* view,
                                                                          OdDbAnnotationScalePtr scale)

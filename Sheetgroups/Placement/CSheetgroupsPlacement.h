@@ -47,8 +47,9 @@ public:
 
   using Maker = std::function<std::unique_ptr<CVyMVPlaceOnSheetTracker>(
     OdDbDatabase* sheet, const OdDbViewTableRecord* view, OdDbAnnotationScalePtr scale)>;
-  // The palette installs its previewing tracker here; empty: the default.
+  // The module's registry installs the palette's previewing tracker here; empty: the default.
   static void SetMaker(const Maker& maker);
+  static bool HasMaker();
   static std::unique_ptr<CVyMVPlaceOnSheetTracker> Make(OdDbDatabase* sheet, const OdDbViewTableRecord* view,
                                                         OdDbAnnotationScalePtr scale);
 

@@ -133,12 +133,13 @@ public:
   // As above; the marked (drawing path, layout name, layout handle) triples, empty on cancel.
   QList<QStringList> ImportLayoutDialog(bool import, const CVyString& drawingPath,
                                         const QStringList& layoutNames);
-  // The dialog itself, which the widgets put in: answers true when accepted, with the marked
+  // The dialog itself, which the module's registry puts in: answers true when accepted, with the marked
   // triples and the state of its prefix box.
   using ImportLayoutRunner = std::function<bool(
     bool import, const QStringList& paths, const QStringList& names,
     const std::vector<dst::OdSmDatabasePtr>& sheetSets, QList<QStringList>& layouts, bool& prefix)>;
   static void SetImportLayoutRunner(const ImportLayoutRunner& runner);
+  static bool HasImportLayoutRunner();
   void RenameSheetView(const OdString& viewHandle) override;
   void RenameSheetView(const OdString& viewHandle, const OdString* number, const OdString* title,
                        bool flag) override;

@@ -349,6 +349,8 @@ void CVySheetGroupInterfaceImpl::SetImportLayoutRunner(const ImportLayoutRunner&
   importLayoutRunner() = runner;
 }
 
+bool CVySheetGroupInterfaceImpl::HasImportLayoutRunner() { return static_cast<bool>(importLayoutRunner()); }
+
 bool CVySheetGroupInterfaceImpl::ExecuteImportLayoutDialog(bool import, const CVyString& drawingPath,
                                                            const QStringList& layoutNames)
 {

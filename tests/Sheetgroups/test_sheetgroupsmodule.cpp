@@ -15,8 +15,11 @@
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 #include "Sheetgroups/Core/CVySheetGroupController.h"
+#include "Sheetgroups/Core/CVySheetViewsRefresh.h"
+#include "Sheetgroups/Dialogs/CVyDlgSheetGroupProperty.h"
 #include "Sheetgroups/Module/CVySSMReactors.h"
 #include "Sheetgroups/Module/VySheetgroupsModuleRegistry.h"
+#include "Sheetgroups/Placement/CSheetgroupsPlacement.h"
 #include "Sheetgroups/Service/CVySheetGroupInterfaceImpl.h"
 #include "cvysheetgroupinterface.h"
 #include "fakepalette.h"
@@ -122,6 +125,48 @@ TEST_F(SheetgroupsModuleTest, RegistersNineCommandsInOrderPublishesTheServiceAnd
   EXPECT_EQ(m_recorder.removed, kCommands);
   for (const QString& name : kCommands)
     EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(name.toStdWString())).isNull()) << name.toStdString();
+  odrxDynamicLinker()->unloadModule(L"TD_Sm");
+}
+
+// The palette's seams (its dialogs for the sheet set properties and the layout import, the
+// previewing tracker of place on sheet, the sheet views tab's refresh) come and go with the
+// module, whether or not a palette was ever made.
+TEST_F(SheetgroupsModuleTest, TheRegistryInstallsThePaletteSeamsAndTakesThemBack)
+{
+  struct Seam
+  {
+    const char* name;
+    bool (*filled)();
+  };
+  const Seam seams[] = {
+    {"sheet view dialogs", &CVyDlgSheetGroupProperty::HasSheetViewDialogs},
+    {"import layout runner", &CVySheetGroupInterfaceImpl::HasImportLayoutRunner},
+    {"place on sheet tracker", &CVyMVPlaceOnSheetTracker::HasMaker},
+    {"sheet views refresh", &CVySheetViewsRefresh::HasSheetUpdater},
+  };
+  for (const Seam& seam : seams)
+    EXPECT_FALSE(seam.filled()) << seam.name << " before Init";
+  VySheetgroupsModuleRegistry::Init();
+  ASSERT_TRUE(VySheetgroupsModuleRegistry::IsInitialized());
+  EXPECT_EQ(FakePalette::s_last, nullptr) << "no palette made";
+  for (const Seam& seam : seams)
+    EXPECT_TRUE(seam.filled()) << seam.name << " after Init";
+  VySheetgroupsModuleRegistry::Uninit();
+  for (const Seam& seam : seams)
+    EXPECT_FALSE(seam.filled()) << seam.name << " after Uninit";
+  // Loaded and unloaded as the program does, with its palette shown in between.
+  ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"Sheetgroups", false).isNull());
+  VySheetgroupsModuleRegistry::EditorReactor()->mainFrameCreated(nullptr);
+  odedRegCmds()->lookupCmd(L"_SHEETSET")->execute(nullptr);
+  ASSERT_NE(FakePalette::s_last, nullptr);
+  for (const Seam& seam : seams)
+    EXPECT_TRUE(seam.filled()) << seam.name << " while loaded";
+  VySheetgroupsModuleRegistry::EditorReactor()->mainFrameDestroyed(nullptr);
+  for (const Seam& seam : seams)
+    EXPECT_TRUE(seam.filled()) << seam.name << " after the main window went";
+  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(L"Sheetgroups"));
+  for (const Seam& seam : seams)
+    EXPECT_FALSE(seam.filled()) << seam.name << " after unloading";
   odrxDynamicLinker()->unloadModule(L"TD_Sm");
 }
 

@@ -555,6 +555,12 @@ TEST_F(SheetViewMenuTest, TheImportDialogTellsEachLayoutsStatusAndTheServiceHand
     CSheetgroupsHelper::getSheetSetMgr()->closeAll();
   }
   noru::test::SystemServicesScope scope(&m_hub);
+  // What the module's registry puts in when it loads.
+  struct Seams
+  {
+    Seams() { CVySheetGroupPalettePanel::InstallSeams(); }
+    ~Seams() { CVySheetGroupPalettePanel::RemoveSeams(); }
+  } seams;
   CVyPaletteSheetGroup::SetMaker([] { return new RecordingPalette(); });
   auto* palette = static_cast<RecordingPalette*>(CVySheetGroupController::Get()->GetWidget());
   ASSERT_NE(palette, nullptr);

@@ -547,6 +547,12 @@ TEST_F(ViewTabsTest, TheSheetViewsOfThePaletteFollowTheDrawingAndTitlesStayUniqu
   CSheetgroupsHelper::getSheetSetMgr()->closeAll();
 
   noru::test::SystemServicesScope scope(&m_hub);
+  // What the module's registry puts in when it loads.
+  struct Seams
+  {
+    Seams() { CVySheetGroupPalettePanel::InstallSeams(); }
+    ~Seams() { CVySheetGroupPalettePanel::RemoveSeams(); }
+  } seams;
   CVySheetGroupPalettePanel palette;
   ASSERT_EQ(palette.openSheetGroupFromFile(dir("Views.dst")), 2);
   CVySheetViewsTabModel* model = palette.viewTabs()->currentSheetViews();
