@@ -16,16 +16,8 @@ IN_PROCESS_LIBS = ('noru_program', 'noru_testsupport_app')
 
 # Files still to be moved out: none is left; the list stays so that a move in steps can use it.
 NOT_YET_MOVED = set()
-# Tests that link the program's areas without runningprogram.h: the render gates and the UI
-# manager's hosts made inside the test process, each beside a run of build/bin/noru or a test of its
-# own there; left for a later move.
-LINKS_AREAS = {
-    'test_e2e_uimanager_hosts.cpp',
-    'test_e2e_coreprofilegate.cpp',
-    'test_e2e_compatgate.cpp',
-    'test_e2e_glgates.cpp',
-    'test_e2e_glcache.cpp',
-}
+# Tests that link the program's areas without runningprogram.h: none is left.
+LINKS_AREAS = set()
 
 
 def sources():
