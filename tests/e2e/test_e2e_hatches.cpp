@@ -505,25 +505,6 @@ print("paths", len(hatch.paths), "vertices", len(loop))
 print("off %.5f" % max(max(away(p, curve) for p in loop), max(away(p, loop) for p in curve)))
 )";
 
-TEST_F(HatchRunTest, APointInAFitPointSplineHatchesTheCurveTheDisplayShows)
-{
-  const QString drawing = QStringLiteral("fit.dxf");
-  if (!haveEzdxf())
-    GTEST_SKIP() << "ezdxf is not installed";
-  runEzdxf(kFitSpline, {file(drawing)});
-  const RunResult result = runScript("_HATCH\nANSI31\nI\n5,5\n\n_QSAVE\n_EXIT\n", drawing);
-  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
-  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
-  const QStringList facts = runEzdxf(kFitSplineHatch, {file(drawing)});
-  // Still a curve of fit points only once saved.
-  EXPECT_FACTS(facts, "control points 0");
-  EXPECT_EQ(facts.filter(QStringLiteral("paths 1 vertices")).size(), 1) << facts.join('\n').toStdString();
-  const QStringList off = facts.filter(QStringLiteral("off "));
-  ASSERT_EQ(off.size(), 1) << facts.join('\n').toStdString();
-  // Within the display's tolerance, a thousandth of the curve's size (about 0.013 here); the
-  // polygon through the eight points strays by 0.3.
-  EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
-}
 // An open curve through four points with chords of unequal lengths, filed by its fit points
 // alone (no end tangents), and the line that closes it from its end back to its start.
 const char kOpenFitSpline[] = R"(
@@ -536,24 +517,38 @@ msp.add_line((14, 1), (0, 0))
 doc.saveas(sys.argv[1])
 )";
 
-// A point between an open fit-point curve and the line closing it: the hatch's boundary follows
-// the curve ezdxf makes of the saved spline (its end tangents estimated as ezdxf estimates them).
-TEST_F(HatchRunTest, APointUnderAnOpenFitPointSplineHatchesTheCurveAnotherReaderMakes)
+// A point inside a fit-point curve hatches the curve the display shows and another reader makes of
+// the saved spline (ezdxf): a closed one with its end tangents, and an open one without them,
+// whose end tangents are estimated as ezdxf estimates them. Within the display's tolerance, a
+// thousandth of the curve's size (0.013 to 0.015 here); the polygon through the fit points
+// strays by 0.3.
+TEST_F(HatchRunTest, APointInAFitPointSplineHatchesTheCurveAnotherReaderMakes)
 {
-  const QString drawing = QStringLiteral("open.dxf");
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  runEzdxf(kOpenFitSpline, {file(drawing)});
-  const RunResult result = runScript("_HATCH\nANSI31\nI\n6,3\n\n_QSAVE\n_EXIT\n", drawing);
-  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
-  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
-  const QStringList facts = runEzdxf(kFitSplineHatch, {file(drawing)});
-  EXPECT_FACTS(facts, "control points 0");
-  EXPECT_EQ(facts.filter(QStringLiteral("paths 1 vertices")).size(), 1) << facts.join('\n').toStdString();
-  const QStringList off = facts.filter(QStringLiteral("off "));
-  ASSERT_EQ(off.size(), 1) << facts.join('\n').toStdString();
-  // Within the display's tolerance, a thousandth of the curve's size (about 0.015 here).
-  EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
+  struct Case
+  {
+    const char* name;
+    const char* fixture;
+    const char* pick;
+  };
+  const Case cases[] = {{"closed.dxf", kFitSpline, "5,5"}, {"open.dxf", kOpenFitSpline, "6,3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString drawing = QString::fromLatin1(c.name);
+    runEzdxf(c.fixture, {file(drawing)});
+    const RunResult result =
+      runScript(QByteArray("_HATCH\nANSI31\nI\n") + c.pick + "\n\n_QSAVE\n_EXIT\n", drawing);
+    EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+    EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+    const QStringList facts = runEzdxf(kFitSplineHatch, {file(drawing)});
+    // Still a curve of fit points only once saved.
+    EXPECT_FACTS(facts, "control points 0");
+    EXPECT_EQ(facts.filter(QStringLiteral("paths 1 vertices")).size(), 1) << facts.join('\n').toStdString();
+    const QStringList off = facts.filter(QStringLiteral("off "));
+    ASSERT_EQ(off.size(), 1) << facts.join('\n').toStdString();
+    EXPECT_LE(off[0].mid(4).toDouble(), 0.015) << facts.join('\n').toStdString();
+  }
 }
 
 // The example plan without its grid and columns: walls as two closed polylines, inner walls as
