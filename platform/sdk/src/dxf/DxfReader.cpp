@@ -1705,11 +1705,13 @@ private:
       m_wake.notify_one();
   }
 
-  // The one entry of a missing name, shared by the workers (asked once per worker and name).
+  // The one entry of a missing name as spelled, shared by the workers (asked once per worker and
+  // name). One entry a spelling: the reader, taking them in file order, makes the record in the
+  // spelling met first in the file, as a read on one thread does, and the later spellings find it.
   MissingName* missing(TableKind table, const OdString& name)
   {
     std::lock_guard<std::mutex> lock(m_missingMutex);
-    MissingName*& entry = m_missingByName[table][upper(name)];
+    MissingName*& entry = m_missingByName[table][std::wstring(name.c_str())];
     if (!entry) {
       m_missing.push_back(MissingName{table, name});
       entry = &m_missing.back();
