@@ -43,9 +43,9 @@ public:
 
   bool check()
   {
-    return header() && locations() && curves2d() && curves3d() && noMeshes("Polygon3D") &&
-           noMeshes("PolygonOnTriangulations") && surfaces() && noMeshes("Triangulations") && shapes() &&
-           root();
+    return header() && locations() && curves("Curve2ds", m_curves2d, 2) && curves("Curves", m_curves3d, 3) &&
+           noMeshes("Polygon3D") && noMeshes("PolygonOnTriangulations") && surfaces() &&
+           noMeshes("Triangulations") && shapes() && root();
   }
 
 private:
@@ -310,21 +310,13 @@ private:
       return reals(dim == 2 ? 1 : 4, "offset curve's value") && curve(dim, depth + 1);
     }
   }
-  bool curves2d()
+  // The section of curves of the dimension (2 or 3), its count kept for the indices after it.
+  bool curves(const char* section, long long& n, int dim)
   {
-    if (!count("Curve2ds", m_curves2d, 2))
+    if (!count(section, n, 2))
       return false;
-    for (long long i = 0; i < m_curves2d; ++i)
-      if (!curve(2, 0))
-        return false;
-    return true;
-  }
-  bool curves3d()
-  {
-    if (!count("Curves", m_curves3d, 2))
-      return false;
-    for (long long i = 0; i < m_curves3d; ++i)
-      if (!curve(3, 0))
+    for (long long i = 0; i < n; ++i)
+      if (!curve(dim, 0))
         return false;
     return true;
   }

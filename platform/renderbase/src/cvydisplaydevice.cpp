@@ -507,11 +507,8 @@ bool CVyDisplayDevice::ShowKeptView(CVyView& view, const KeptView& kept, const O
   up.normalize();
   OdGeMatrix3d toWorld;
   toWorld.setCoordSystem(kept.centre, up.crossProduct(dir), up, dir);
-  const OdGeMatrix3d toEye = toWorld.inverse();
-  OdGeExtents3d seen;
-  const OdGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-  for (int i = 0; i < 8; ++i)
-    seen.addPoint(toEye * OdGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
+  OdGeExtents3d seen = extents;
+  seen.transformBy(toWorld.inverse());
   const OdGePoint3d a = seen.minPoint(), b = seen.maxPoint();
   const double hw = width / 2.0, hh = height / 2.0;
   const bool some = b.x > -hw && a.x < hw && b.y > -hh && a.y < hh;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ge/GeExtents3d.h"
 #include "OdError.h"
 
 CVyView::CVyView() = default;
@@ -130,16 +131,9 @@ void CVyView::ZoomToBox(const OdGePoint3d& min, const OdGePoint3d& max)
 {
   MakePendingFraming();
   // A turned view sees the box's eight corners, not its two, on the screen's axes.
-  const OdGeMatrix3d toEye = worldToEye();
-  OdGePoint3d a, b;
-  for (int i = 0; i < 8; ++i) {
-    const OdGePoint3d corner =
-      toEye * OdGePoint3d(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z);
-    if (i == 0)
-      a = b = corner;
-    a.x = std::min(a.x, corner.x), a.y = std::min(a.y, corner.y);
-    b.x = std::max(b.x, corner.x), b.y = std::max(b.y, corner.y);
-  }
+  OdGeExtents3d seen(min, max);
+  seen.transformBy(worldToEye());
+  const OdGePoint3d a = seen.minPoint(), b = seen.maxPoint();
   const double w = b.x - a.x, h = b.y - a.y;
   const double aspect =
     m_deviceHeight > 0 && m_deviceWidth > 0 ? double(m_deviceWidth) / m_deviceHeight : 1.0;

@@ -76,18 +76,10 @@ OdCmColor byBlock()
   return c;
 }
 
+// An index the style cannot hold (past 256, or none) draws by block.
 OdCmColor colorOfIndex(int index)
 {
-  OdCmColor c;
-  if (index == 0)
-    c.setColorMethod(OdCmEntityColor::kByBlock);
-  else if (index == 256)
-    c.setColorMethod(OdCmEntityColor::kByLayer);
-  else if (index >= 1 && index <= 255)
-    c.setColorIndex(static_cast<OdInt16>(index));
-  else
-    c.setColorMethod(OdCmEntityColor::kByBlock);
-  return c;
+  return index >= 0 && index <= 256 ? oddbColorOfIndex(static_cast<OdInt16>(index)) : byBlock();
 }
 
 void readStyle(Look& look, const OdDbDimension* d, OdDbDatabase* db)
