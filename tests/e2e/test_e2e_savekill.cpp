@@ -226,68 +226,75 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheBackupWhole)
     const std::string tmp = (s.dir + QStringLiteral("/big.dxf.tmp")).toStdString();
     for (int k; (k = next++) < kKills;) {
       std::mt19937 random(85000 + k);
-      const auto delay = std::chrono::microseconds(random() % window);
-      {
-        std::lock_guard<std::mutex> guard(lock);
-        lay(s, original, earlier);
-      }
-      const pid_t pid = s.start();
-      const Clock::time_point started = Clock::now();
-      int st = 0;
-      bool ended = false;
-      while (!exists(tmp)) {
-        if (::waitpid(pid, &st, WNOHANG) == pid) {
-          ended = true;
-          break;
+      auto delay = std::chrono::microseconds(random() % window);
+      // A run that ended before its kill (the saves ran faster than the undisturbed one) is run
+      // again with half the delay, so that a loaded or unloaded machine both get their kills.
+      for (int attempt = 0; attempt < 4; ++attempt, delay /= 2) {
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          lay(s, original, earlier);
         }
-        if (Clock::now() - started > std::chrono::seconds(60))
-          break;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-      }
-      if (!ended) {
-        std::this_thread::sleep_for(delay);
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &st, 0);
-        if (WIFSIGNALED(st))
-          ++killedDuringSave;
-      }
-      auto fault = [&](const QString& text) {
-        std::lock_guard<std::mutex> guard(lock);
-        faults.push_back(
-          QStringLiteral("kill %1 after %2 us: %3").arg(k).arg(delay.count()).arg(text).toStdString());
-      };
-      auto keep = [&](const QString& name, const QByteArray& bytes) {
-        std::lock_guard<std::mutex> guard(lock);
-        if (seen.insert(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)).second &&
-            forEzdxf.size() < 12) {
-          const QString path = file(QStringLiteral("seen%1_%2").arg(forEzdxf.size()).arg(name));
-          QFile f(path);
-          if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-          forEzdxf << path;
+        const pid_t pid = s.start();
+        const Clock::time_point started = Clock::now();
+        int st = 0;
+        bool ended = false;
+        while (!exists(tmp)) {
+          if (::waitpid(pid, &st, WNOHANG) == pid) {
+            ended = true;
+            break;
+          }
+          if (Clock::now() - started > std::chrono::seconds(60))
+            break;
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-      };
-      const QByteArray drawing = readAll(s.dir + QStringLiteral("/big.dxf"));
-      const int count = entitiesRead(drawing);
-      if (drawing != original && count != kLines + 1)
-        fault(QStringLiteral("the drawing's name holds %1 bytes that read as %2 entities")
-                .arg(drawing.size())
-                .arg(count));
-      else
-        keep(QStringLiteral("big.dxf"), drawing);
-      ++(drawing == original ? oldKept : newFound);
-      const QString copy = s.dir + QStringLiteral("/copy.dxf");
-      if (QFileInfo::exists(copy)) {
-        const QByteArray bytes = readAll(copy);
-        if (entitiesRead(bytes) != kLines + 1)
-          fault(QStringLiteral("the other name holds a partial file of %1 bytes").arg(bytes.size()));
+        if (!ended) {
+          std::this_thread::sleep_for(delay);
+          ::kill(pid, SIGKILL);
+          ::waitpid(pid, &st, 0);
+          if (WIFSIGNALED(st))
+            ++killedDuringSave;
+        }
+        const bool again = !WIFSIGNALED(st) && attempt < 3;
+        auto fault = [&](const QString& text) {
+          std::lock_guard<std::mutex> guard(lock);
+          faults.push_back(
+            QStringLiteral("kill %1 after %2 us: %3").arg(k).arg(delay.count()).arg(text).toStdString());
+        };
+        auto keep = [&](const QString& name, const QByteArray& bytes) {
+          std::lock_guard<std::mutex> guard(lock);
+          if (seen.insert(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)).second &&
+              forEzdxf.size() < 12) {
+            const QString path = file(QStringLiteral("seen%1_%2").arg(forEzdxf.size()).arg(name));
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+              f.write(bytes);
+            forEzdxf << path;
+          }
+        };
+        const QByteArray drawing = readAll(s.dir + QStringLiteral("/big.dxf"));
+        const int count = entitiesRead(drawing);
+        if (drawing != original && count != kLines + 1)
+          fault(QStringLiteral("the drawing's name holds %1 bytes that read as %2 entities")
+                  .arg(drawing.size())
+                  .arg(count));
         else
-          keep(QStringLiteral("copy.dxf"), bytes);
-        ++copyFound;
+          keep(QStringLiteral("big.dxf"), drawing);
+        ++(drawing == original ? oldKept : newFound);
+        const QString copy = s.dir + QStringLiteral("/copy.dxf");
+        if (QFileInfo::exists(copy)) {
+          const QByteArray bytes = readAll(copy);
+          if (entitiesRead(bytes) != kLines + 1)
+            fault(QStringLiteral("the other name holds a partial file of %1 bytes").arg(bytes.size()));
+          else
+            keep(QStringLiteral("copy.dxf"), bytes);
+          ++copyFound;
+        }
+        const QByteArray backup = readAll(s.dir + QStringLiteral("/big.bak"));
+        if (backup != earlier && backup != original)
+          fault(QStringLiteral("the backup holds %1 bytes, neither earlier file").arg(backup.size()));
+        if (!again)
+          break;
       }
-      const QByteArray backup = readAll(s.dir + QStringLiteral("/big.bak"));
-      if (backup != earlier && backup != original)
-        fault(QStringLiteral("the backup holds %1 bytes, neither earlier file").arg(backup.size()));
     }
   };
   std::vector<std::thread> workers;
