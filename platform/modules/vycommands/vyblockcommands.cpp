@@ -9,6 +9,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
 #include "DbIdMapping.h"
+#include "DbLayerTableRecord.h"
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "OdError.h"
@@ -75,7 +76,9 @@ bool writeNewDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
       return false;
     }
   } catch (const OdError& error) {
-    say(io, QStringLiteral("The drawing could not be written to \"%1\": %2").arg(path, text(error.description())));
+    say(
+      io,
+      QStringLiteral("The drawing could not be written to \"%1\": %2").arg(path, text(error.description())));
     return false;
   }
   return true;
@@ -119,7 +122,8 @@ int Copy(OdEdCommandContext* context)
     return RTNORM;
   openUndoStep(db);
   OdGePoint3d to;
-  while (pointOrEmpty(io, requests, L"Specify second point or <Enter to end>: ", &base, OdString::kEmpty, to)) {
+  while (
+    pointOrEmpty(io, requests, L"Specify second point or <Enter to end>: ", &base, OdString::kEmpty, to)) {
     try {
       const int made = copyBy(db, ids, to - base);
       if (made < int(ids.size()))
@@ -129,6 +133,58 @@ int Copy(OdEdCommandContext* context)
       return RTERROR;
     }
   }
+  return RTNORM;
+}
+
+int Move(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  const OdDbObjectIdArray ids = selectedEntities(io);
+  if (ids.isEmpty())
+    return RTNORM;
+  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  OdGePoint3d base;
+  if (!pointOrEmpty(io, requests, L"Specify base point or displacement: ", nullptr, OdString::kEmpty, base))
+    return RTNORM;
+  // Enter at the second point takes the first as the displacement.
+  OdGePoint3d to;
+  const OdGeVector3d offset =
+    pointOrEmpty(io, requests, L"Specify second point or <use first point as displacement>: ", &base,
+                 OdString::kEmpty, to)
+      ? to - base
+      : base.asVector();
+  if (offset.isZeroLength())
+    return RTNORM;
+  openUndoStep(db);
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(offset);
+  int kept = 0, locked = 0;
+  for (const OdDbObjectId& id : ids) {
+    try {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      if (entity.isNull()) {
+        ++kept;
+        continue;
+      }
+      // A window takes entities of locked layers too; they stay where they are.
+      OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+      if (!layer.isNull() && layer->isLocked()) {
+        ++locked;
+        continue;
+      }
+      entity->upgradeOpen();
+      if (entity->transformBy(move) != eOk)
+        ++kept;
+    } catch (const OdError&) {
+      ++kept;
+    }
+  }
+  if (locked)
+    say(io, QStringLiteral("%1 on a locked layer, not moved.").arg(locked));
+  if (kept)
+    say(io, QStringLiteral("%1 could not be moved.").arg(kept));
   return RTNORM;
 }
 
@@ -155,10 +211,12 @@ int WBlock(OdEdCommandContext* context)
     return RTERROR;
   }
   if (QFileInfo::exists(path) &&
-      io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) != 0)
+      io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) !=
+        0)
     return RTNORM;
-  const QString source = text(io->getString(
-    L"Enter name of existing block or [* (whole drawing)] <select objects>: ", 1)).trimmed();
+  const QString source =
+    text(io->getString(L"Enter name of existing block or [* (whole drawing)] <select objects>: ", 1))
+      .trimmed();
   OdDbDatabasePtr written;
   // The selected objects that go from this drawing once the file is written.
   OdDbObjectIdArray deleted;
@@ -179,7 +237,8 @@ int WBlock(OdEdCommandContext* context)
     } else {
       CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
       OdGePoint3d base;
-      if (!pointOrEmpty(io, requests, L"Specify insertion base point <0,0,0>: ", nullptr, OdString::kEmpty, base))
+      if (!pointOrEmpty(io, requests, L"Specify insertion base point <0,0,0>: ", nullptr, OdString::kEmpty,
+                        base))
         base = OdGePoint3d::kOrigin;
       const OdDbObjectIdArray ids = selectedEntities(io);
       if (ids.isEmpty()) {
@@ -227,8 +286,9 @@ int InsertByName(OdEdCommandContext* context)
     }
     // A block-editing session's block holding the block it edits would hold itself.
     if (VyEditedBlock::WouldHoldItself(found)) {
-      refuse(context, io, QStringLiteral("Block %1 cannot be placed in the block being edited: it would hold itself.")
-                            .arg(text(record->getName())));
+      refuse(context, io,
+             QStringLiteral("Block %1 cannot be placed in the block being edited: it would hold itself.")
+               .arg(text(record->getName())));
       continue;
     }
     name = text(record->getName());

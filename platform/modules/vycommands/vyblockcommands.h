@@ -4,11 +4,14 @@
 #include "EdCommandContext.h"
 
 // Copying entities: within the drawing (COPY) and into a new drawing file (WBLOCK). Both go
-// through the SDK's clones, so the clone reactors of other modules follow them.
+// through the SDK's clones, so the clone reactors of other modules follow them. MOVE beside them.
 namespace vycommands
 {
 // Selected entities, from a base point to a second point (more points: more copies; Enter ends).
 int Copy(OdEdCommandContext* context);
+// Selected entities moved from a base point to a second point (Enter: the first point is the
+// displacement), one undo step.
+int Move(OdEdCommandContext* context);
 // A block (its name), the whole drawing (*) or selected entities (Enter) written to a new DXF file.
 int WBlock(OdEdCommandContext* context);
 // A block of the drawing placed by its name: insertion point, one scale factor and a rotation

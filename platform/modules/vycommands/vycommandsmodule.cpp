@@ -172,6 +172,7 @@ protected:
       {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
       {L"_HATCH", vycommands::Hatch, kUsesPickfirstSet},
       {L"_COPY", vycommands::Copy, kUsesPickfirstSet},
+      {L"_MOVE", vycommands::Move, kUsesPickfirstSet},
       {L"_ARRAY", vycommands::Array, kUsesPickfirstSet},
       {L"_LIST", vycommands::List, kUsesPickfirstSet},
       {L"_WBLOCK", vycommands::WBlock, kUsesPickfirstSet},
