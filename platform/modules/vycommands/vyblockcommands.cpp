@@ -41,6 +41,15 @@ OdDbObjectIdArray selectedEntities(OdEdUserIO* io)
   return ids;
 }
 
+// The objects of a command that moves or copies them and the base point; false when either is
+// not given.
+bool selectionAndBase(OdEdUserIO* io, CVyPointRequests* requests, const wchar_t* prompt,
+                      OdDbObjectIdArray& ids, OdGePoint3d& base)
+{
+  ids = selectedEntities(io);
+  return !ids.isEmpty() && pointOrEmpty(io, requests, prompt, nullptr, OdString::kEmpty, base);
+}
+
 // Copies the entities into their own space and moves the copies by the offset; the number of
 // copies made.
 int copyBy(OdDbDatabase* db, const OdDbObjectIdArray& ids, const OdGeVector3d& offset)
@@ -113,12 +122,10 @@ int Copy(OdEdCommandContext* context)
   OdDbDatabase* db = databaseOf(context);
   if (!io || !db)
     return RTERROR;
-  const OdDbObjectIdArray ids = selectedEntities(io);
-  if (ids.isEmpty())
-    return RTNORM;
-  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  OdDbObjectIdArray ids;
   OdGePoint3d base;
-  if (!pointOrEmpty(io, requests, L"Specify base point: ", nullptr, OdString::kEmpty, base))
+  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  if (!selectionAndBase(io, requests, L"Specify base point: ", ids, base))
     return RTNORM;
   openUndoStep(db);
   OdGePoint3d to;
@@ -142,12 +149,10 @@ int Move(OdEdCommandContext* context)
   OdDbDatabase* db = databaseOf(context);
   if (!io || !db)
     return RTERROR;
-  const OdDbObjectIdArray ids = selectedEntities(io);
-  if (ids.isEmpty())
-    return RTNORM;
-  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  OdDbObjectIdArray ids;
   OdGePoint3d base;
-  if (!pointOrEmpty(io, requests, L"Specify base point or displacement: ", nullptr, OdString::kEmpty, base))
+  CVyPointRequests* requests = dynamic_cast<CVyPointRequests*>(io);
+  if (!selectionAndBase(io, requests, L"Specify base point or displacement: ", ids, base))
     return RTNORM;
   // Enter at the second point takes the first as the displacement.
   OdGePoint3d to;
