@@ -303,8 +303,8 @@ void CVyToolBarsImpl::SaveState(bool fromWorkspace, int state, bool reset, CVyTo
         CVyUIToolbarItem* item = toolBar ? toolBar->GetUIToolBarItem() : nullptr;
         const CVyString key = item ? Lowered(item->GetObjectName()) : CVyString();
         const auto was = item ? before.find(key) : before.end();
-        if (was != before.end() && was->second.valid && !was->second.floating && was->second.area == int(area) &&
-            was->second.row == line)
+        if (was != before.end() && was->second.valid && !was->second.floating &&
+            was->second.area == int(area) && was->second.row == line)
           placeHidden(&was->second);
         ++place;
         if ((only && only != widget) || !item || item->GetObjectName().equalNoCase(kStartUpToolbar))

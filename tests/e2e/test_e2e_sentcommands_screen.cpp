@@ -4,7 +4,8 @@
 // opens the lineweight dialog; the annotation popup's Scale list... adds a scale the popup then
 // lists; Tools > Options... and OP open the options; Insert > Raster Image... attaches a picture
 // where it is clicked; the Profiles page exports, imports, renames, deletes, resets and makes a
-// profile current, which a restart keeps; a PNG dragged from another program and dropped on the drawing is attached
+// profile current, which a restart keeps; its Reset takes the profile's variables back and its
+// Export... suggests a file name a user can keep; a PNG dragged from another program and dropped on the drawing is attached
 // where it was dropped; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
 // shows two drawings side by side.
 #include <QFile>
@@ -312,6 +313,71 @@ TEST_F(SentCommandsScreenTest, TheProfilesPageManagesProfilesAndTheCurrentOneIsK
   EXPECT_EQ(modelBackground(QStringLiteral("after.xml")), "0");
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   quitWithoutSaving(QStringLiteral("sent-profiles-quit-reset"));
+}
+
+// Reset on the Profiles page also takes back the variables kept in the profile: a crosshair size
+// of 20 set through the options, which a restart keeps, is 5 again after the current profile's
+// reset and OK (the Display page shows the reset value, which OK writes).
+TEST_F(SentCommandsScreenTest, TheProfilesPagesResetTakesTheProfilesVariablesBack)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Options")).isEmpty()) << errors().toStdString();
+  key(QStringLiteral("alt+d"));
+  key(QStringLiteral("alt+h"));
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("20"));
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profilereset-quit"));
+  ASSERT_EQ(answerOf(QStringLiteral("(itoa (getvar \"CURSORSIZE\"))")), QStringLiteral("20"));
+
+  m_main.clear();
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Options")).isEmpty());
+  // The Profiles page lists the current profile chosen; Reset, then the Display page shows 5.
+  key(QStringLiteral("alt+f"));
+  key(QStringLiteral("alt+t"));
+  key(QStringLiteral("alt+d"));
+  waitForShot(QStringLiteral("sent-profilereset-display"), [](const QImage&) { return true; });
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profilereset-quit2"));
+  EXPECT_EQ(answerOf(QStringLiteral("(itoa (getvar \"CURSORSIZE\"))")), QStringLiteral("5"));
+}
+
+// Export... on the Profiles page suggests a file name that a user can keep: for the default
+// profile "Unnamed profile.xml", not its placeholder name with the angle brackets.
+TEST_F(SentCommandsScreenTest, TheProfilesPagesExportSuggestsAFileNameAUserCanKeep)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  const QString dialog = waitForWindow(QStringLiteral("Options"));
+  ASSERT_FALSE(dialog.isEmpty()) << errors().toStdString();
+  key(QStringLiteral("alt+f"));
+  key(QStringLiteral("alt+x"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Export Profile")).isEmpty()) << "Export... opened nothing";
+  waitForShot(QStringLiteral("sent-profileexport-name"), [](const QImage&) { return true; });
+  // The suggestion taken as it stands.
+  key(QStringLiteral("Return"));
+  const QString kept = file(QStringLiteral("Unnamed profile.xml"));
+  for (int waited = 0; waited < 10000 && !QFile::exists(kept); waited += 250)
+    settle(250);
+  EXPECT_TRUE(QFile::exists(kept)) << "see screenshots/sent-profileexport-name.png";
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("<<unnamed profile>>.xml"))));
+  ASSERT_TRUE(windowGone(QStringLiteral("Export Profile")));
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+  key(QStringLiteral("Escape"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options")));
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profileexport-quit"));
 }
 
 // The LWeight button's right-click Settings...: the lineweight dialog, whose Display Lineweight

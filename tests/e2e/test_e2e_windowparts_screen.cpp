@@ -415,7 +415,7 @@ TEST_F(WindowPartsScreenTest, AToolbarHiddenFromTheToolbarAreaMenuStaysHiddenAtT
   });
   EXPECT_LT(toolbarChange(hidden, again), 0.01)
     << "the hidden toolbar came back; see screenshots/windowparts-toolbars-again.png";
-  // Back, though not always where it was in the row: as many icons as at first.
+  // Back: as many icons as at first.
   toolbarMenu(7, 0);
   last = QImage();
   const QImage back = waitForShot(QStringLiteral("windowparts-toolbars-back"), [&](const QImage& s) {
@@ -452,9 +452,8 @@ TEST_F(WindowPartsScreenTest, AToolbarHiddenAndShownAgainComesBackWhereItStood)
   m_main.clear();
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
   last = QImage();
-  waitForShot(QStringLiteral("windowparts-toolbarplace-again"), [&](const QImage& s) {
-    return toolbarsStill(s) && toolbarChange(hidden, s) < 0.01;
-  });
+  waitForShot(QStringLiteral("windowparts-toolbarplace-again"),
+              [&](const QImage& s) { return toolbarsStill(s) && toolbarChange(hidden, s) < 0.01; });
   toolbarMenu(7, 0);
   last = QImage();
   const QImage back = waitForShot(QStringLiteral("windowparts-toolbarplace-back"), [&](const QImage& s) {
