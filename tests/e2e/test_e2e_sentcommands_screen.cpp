@@ -8,6 +8,8 @@
 // Export... suggests a file name a user can keep; a PNG dragged from another program and dropped on the drawing is attached
 // where it was dropped; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
 // shows two drawings side by side.
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -315,9 +317,10 @@ TEST_F(SentCommandsScreenTest, TheProfilesPageManagesProfilesAndTheCurrentOneIsK
   quitWithoutSaving(QStringLiteral("sent-profiles-quit-reset"));
 }
 
-// Reset on the Profiles page also takes back the variables kept in the profile: a crosshair size
-// of 20 set through the options, which a restart keeps, is 5 again after the current profile's
-// reset and OK (the Display page shows the reset value, which OK writes).
+// Reset on the Profiles page takes the profile back to what it was made with, its variables too:
+// a crosshair size of 20 and a model background set through the options in the first session,
+// which a restart keeps, are 5 and black again after the current profile's reset and OK (the
+// Display page shows the reset values, which OK writes).
 TEST_F(SentCommandsScreenTest, TheProfilesPagesResetTakesTheProfilesVariablesBack)
 {
   if (!screenReady())
@@ -329,10 +332,24 @@ TEST_F(SentCommandsScreenTest, TheProfilesPagesResetTakesTheProfilesVariablesBac
   key(QStringLiteral("alt+h"));
   key(QStringLiteral("ctrl+a"));
   type(QStringLiteral("20"));
+  key(QStringLiteral("alt+b"));
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("#203040"));
   key(QStringLiteral("Return"));
   ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   quitWithoutSaving(QStringLiteral("sent-profilereset-quit"));
+  // The model background the profile's file holds (a colour keeps blue first there).
+  const auto modelBackground = [&] {
+    QDirIterator found(file(QStringLiteral("appdata")), {QStringLiteral("profile.xml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    const QString element =
+      QRegularExpression(QStringLiteral("<setting [^>]*name=\"graphicswinmodelbackgrndcolor\"[^>]*>"))
+        .match(found.hasNext() ? read(found.next()) : QString())
+        .captured(0);
+    return QRegularExpression(QStringLiteral("value=\"(\\d+)\"")).match(element).captured(1);
+  };
+  ASSERT_EQ(modelBackground(), QString::number(0x403020));
   ASSERT_EQ(answerOf(QStringLiteral("(itoa (getvar \"CURSORSIZE\"))")), QStringLiteral("20"));
 
   m_main.clear();
@@ -348,6 +365,7 @@ TEST_F(SentCommandsScreenTest, TheProfilesPagesResetTakesTheProfilesVariablesBac
   ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   quitWithoutSaving(QStringLiteral("sent-profilereset-quit2"));
+  EXPECT_EQ(modelBackground(), QStringLiteral("0"));
   EXPECT_EQ(answerOf(QStringLiteral("(itoa (getvar \"CURSORSIZE\"))")), QStringLiteral("5"));
 }
 
