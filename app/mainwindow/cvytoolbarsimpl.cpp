@@ -2,6 +2,8 @@
 #include "mainwindow/cvymainwindowlayout.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include <QAction>
 #include <QLayout>
@@ -243,9 +245,17 @@ void CVyToolBarsImpl::SaveState(bool fromWorkspace, int state, bool reset, CVyTo
   if (reset) {
     records.clear();
   } else if (state != 0 && m_mainWindow) {
+    const CVyToolBarLayout::Map before = records;
     for (auto& entry : records)
       entry.second.visible = false;
     const QList<CVyToolBarWidget*> widgets = m_mainWindow->findChildren<CVyToolBarWidget*>();
+    std::set<CVyString> shown;
+    for (CVyToolBarWidget* widget : widgets) {
+      CVyToolBarImpl* toolBar = widget->GetVyToolBar();
+      CVyUIToolbarItem* item = toolBar ? toolBar->GetUIToolBarItem() : nullptr;
+      if (item && m_mainWindow->layout()->indexOf(widget) >= 0)
+        shown.insert(Lowered(item->GetObjectName()));
+    }
     for (Qt::ToolBarArea area :
          {Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea, Qt::BottomToolBarArea}) {
       std::map<int, CVyToolBarWidget*> ordered;
@@ -254,23 +264,52 @@ void CVyToolBarsImpl::SaveState(bool fromWorkspace, int state, bool reset, CVyTo
         if (index >= 0 && m_mainWindow->toolBarArea(widget) == area)
           ordered[index] = widget;
       }
+      // The docked toolbars hidden in this area, by their place when they were last recorded:
+      // each keeps its slot between the shown ones, so that it comes back where it stood.
+      const auto hiddenOf = [&](int line) {
+        std::vector<std::pair<int, CVyString>> hidden;
+        for (const auto& entry : before)
+          if (entry.second.valid && !entry.second.floating && entry.second.area == int(area) &&
+              entry.second.row == line && !shown.count(entry.first))
+            hidden.emplace_back(entry.second.column, entry.first);
+        std::sort(hidden.begin(), hidden.end());
+        return hidden;
+      };
       int line = 0;
       int place = -1;
       bool first = true;
+      std::vector<std::pair<int, CVyString>> hidden = hiddenOf(0);
+      size_t nextHidden = 0;
+      const auto placeHidden = [&](const ToolBarData* upTo) {
+        for (; nextHidden < hidden.size(); ++nextHidden) {
+          if (upTo && hidden[nextHidden].first >= upTo->column)
+            return;
+          ToolBarData& record = records[hidden[nextHidden].second];
+          record.row = line;
+          record.column = ++place;
+        }
+      };
       for (const auto& entry : ordered) {
         CVyToolBarWidget* widget = entry.second;
         if (!first && m_mainWindow->toolBarBreak(widget)) {
+          placeHidden(nullptr);
           ++line;
-          place = 0;
-        } else {
-          ++place;
+          place = -1;
+          hidden = hiddenOf(line);
+          nextHidden = 0;
         }
         first = false;
         CVyToolBarImpl* toolBar = widget->GetVyToolBar();
         CVyUIToolbarItem* item = toolBar ? toolBar->GetUIToolBarItem() : nullptr;
+        const CVyString key = item ? Lowered(item->GetObjectName()) : CVyString();
+        const auto was = item ? before.find(key) : before.end();
+        if (was != before.end() && was->second.valid && !was->second.floating &&
+            was->second.area == int(area) && was->second.row == line)
+          placeHidden(&was->second);
+        ++place;
         if ((only && only != widget) || !item || item->GetObjectName().equalNoCase(kStartUpToolbar))
           continue;
-        ToolBarData& record = records[Lowered(item->GetObjectName())];
+        ToolBarData& record = records[key];
         record.valid = true;
         record.visible = true;
         record.area = area;
@@ -280,6 +319,8 @@ void CVyToolBarsImpl::SaveState(bool fromWorkspace, int state, bool reset, CVyTo
         record.position = widget->pos();
         record.size = record.floating ? widget->size() : QSize();
       }
+      if (!first)
+        placeHidden(nullptr);
     }
     CVyUI* ui = UIManager();
     CVyUIWorkspace* workspace = ui ? ui->GetCurrentWorkspace() : nullptr;

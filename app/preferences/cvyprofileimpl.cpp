@@ -43,6 +43,20 @@ CVyHostAppServices* hostServices()
 
 void logLine(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 
+// The profile's variables become those of the source: the source's values, and no entry for
+// those it lacks, which a load then takes at their defaults. The first-run marker of a profile
+// never made current stays, so that its first load still makes its first-run choices.
+void takeVariables(CVySettingsImpl& source, CVySettingsImpl& target)
+{
+  const CVyString firstRun(L"firstrun");
+  const bool marked = target.HasKey(kVariablesGroup, firstRun);
+  target.RemoveGroup(kVariablesGroup);
+  for (const CVyString& key : source.GetKeys(kVariablesGroup))
+    target.Write<QVariant>(kVariablesGroup, key, source.Read<QVariant>(kVariablesGroup, key));
+  if (marked && !target.HasKey(kVariablesGroup, firstRun))
+    target.Write<int>(kVariablesGroup, firstRun, 1);
+}
+
 // The backup copy beside a settings file given by its full path: "<base>_copy<extension>".
 QString copyPathOf(const QString& path)
 {
@@ -398,6 +412,9 @@ bool CVyProfileImpl::Reset()
   Load(m_settings.get(), kLoadWindowLayout);
   std::swap(m_settings, m_copy);
   Save(m_settings.get());
+  // The variables kept in the profile go back too; the fixed profile's are not settings.
+  if (!m_fixed)
+    takeVariables(*m_copy, *m_settings);
   return true;
 }
 

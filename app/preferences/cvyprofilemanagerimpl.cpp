@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvyhostappservices.h"
 #include "cvylogging.h"
@@ -312,6 +313,18 @@ int CVyProfileManagerImpl::ProfileReset(const CVyString& name)
   if (!profile->Reset())
     return kProfileStepFailed;
   if (current) {
+    // The current profile's variables live in the running program: they take the backup copy's
+    // values, and their defaults where it has none.
+    if (CVyHostAppServices* host = hostServices()) {
+      try {
+        host->LoadVariables(profile->GetSettingsCopyImpl());
+      } catch (const OdError& error) {
+        VyLogging::CVyLogging::instance()->WriteToLog(
+          QStringLiteral("Profile \"%1\": a variable of its backup copy was refused (code %2).")
+            .arg(name.toQString())
+            .arg(static_cast<int>(error.code())));
+      }
+    }
     FireEvent(kCurrentProfileReset, name, nullptr);
     // Fresh stores on the profile's own files; neither its folder nor its display name changes.
     profile->RenewStores();

@@ -191,6 +191,13 @@ void CVyProfileManagerImpl::OnDWGDirectInitialized()
 
   if (m_current)
     m_current->GetSystemFilesImpl()->PostBuildPaths();
+  // A profile without a backup copy takes it from its state as loaded, not from what this session
+  // changes before the first save: a reset returns to what the profile was made with.
+  if (m_current && !worker) {
+    CVySettingsImpl* copy = m_current->GetSettingsCopyImpl();
+    if (copy && !copy->GetFileName().isEmpty() && !QFileInfo::exists(copy->GetFileName()) && copy->IsEmpty())
+      m_current->SaveToCopy();
+  }
   for (const auto& profile : m_profiles) {
     if (profile.get() != m_current)
       LoadProfile(profile.get(), 0);

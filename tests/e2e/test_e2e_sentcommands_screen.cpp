@@ -4,9 +4,12 @@
 // opens the lineweight dialog; the annotation popup's Scale list... adds a scale the popup then
 // lists; Tools > Options... and OP open the options; Insert > Raster Image... attaches a picture
 // where it is clicked; the Profiles page exports, imports, renames, deletes, resets and makes a
-// profile current, which a restart keeps; a PNG dragged from another program and dropped on the drawing is attached
+// profile current, which a restart keeps; its Reset takes the profile's variables back and its
+// Export... suggests a file name a user can keep; a PNG dragged from another program and dropped on the drawing is attached
 // where it was dropped; Insert > Block by Name... opens the insert dialog; Window > Tile Vertically
 // shows two drawings side by side.
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
@@ -312,6 +315,87 @@ TEST_F(SentCommandsScreenTest, TheProfilesPageManagesProfilesAndTheCurrentOneIsK
   EXPECT_EQ(modelBackground(QStringLiteral("after.xml")), "0");
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   quitWithoutSaving(QStringLiteral("sent-profiles-quit-reset"));
+}
+
+// Reset on the Profiles page takes the profile back to what it was made with, its variables too:
+// a crosshair size of 20 and a model background set through the options in the first session,
+// which a restart keeps, are 5 and black again after the current profile's reset and OK (the
+// Display page shows the reset values, which OK writes).
+TEST_F(SentCommandsScreenTest, TheProfilesPagesResetTakesTheProfilesVariablesBack)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Options")).isEmpty()) << errors().toStdString();
+  key(QStringLiteral("alt+d"));
+  key(QStringLiteral("alt+h"));
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("20"));
+  key(QStringLiteral("alt+b"));
+  key(QStringLiteral("ctrl+a"));
+  type(QStringLiteral("#203040"));
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profilereset-quit"));
+  // The model background the profile's file holds (a colour keeps blue first there).
+  const auto modelBackground = [&] {
+    QDirIterator found(file(QStringLiteral("appdata")), {QStringLiteral("profile.xml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    const QString element =
+      QRegularExpression(QStringLiteral("<setting [^>]*name=\"graphicswinmodelbackgrndcolor\"[^>]*>"))
+        .match(found.hasNext() ? read(found.next()) : QString())
+        .captured(0);
+    return QRegularExpression(QStringLiteral("value=\"(\\d+)\"")).match(element).captured(1);
+  };
+  ASSERT_EQ(modelBackground(), QString::number(0x403020));
+  ASSERT_EQ(answerOf(QStringLiteral("(itoa (getvar \"CURSORSIZE\"))")), QStringLiteral("20"));
+
+  m_main.clear();
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Options")).isEmpty());
+  // The Profiles page lists the current profile chosen; Reset, then the Display page shows 5.
+  key(QStringLiteral("alt+f"));
+  key(QStringLiteral("alt+t"));
+  key(QStringLiteral("alt+d"));
+  waitForShot(QStringLiteral("sent-profilereset-display"), [](const QImage&) { return true; });
+  key(QStringLiteral("Return"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options"))) << "OK left the dialog open";
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profilereset-quit2"));
+  EXPECT_EQ(modelBackground(), QStringLiteral("0"));
+  EXPECT_EQ(answerOf(QStringLiteral("(itoa (getvar \"CURSORSIZE\"))")), QStringLiteral("5"));
+}
+
+// Export... on the Profiles page suggests a file name that a user can keep: for the default
+// profile "Unnamed profile.xml", not its placeholder name with the angle brackets.
+TEST_F(SentCommandsScreenTest, TheProfilesPagesExportSuggestsAFileNameAUserCanKeep)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(open()) << errors().toStdString();
+  typeLine(QStringLiteral("OP"));
+  const QString dialog = waitForWindow(QStringLiteral("Options"));
+  ASSERT_FALSE(dialog.isEmpty()) << errors().toStdString();
+  key(QStringLiteral("alt+f"));
+  key(QStringLiteral("alt+x"));
+  ASSERT_FALSE(waitForWindow(QStringLiteral("Export Profile")).isEmpty()) << "Export... opened nothing";
+  waitForShot(QStringLiteral("sent-profileexport-name"), [](const QImage&) { return true; });
+  // The suggestion taken as it stands.
+  key(QStringLiteral("Return"));
+  const QString kept = file(QStringLiteral("Unnamed profile.xml"));
+  for (int waited = 0; waited < 10000 && !QFile::exists(kept); waited += 250)
+    settle(250);
+  EXPECT_TRUE(QFile::exists(kept)) << "see screenshots/sent-profileexport-name.png";
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("<<unnamed profile>>.xml"))));
+  ASSERT_TRUE(windowGone(QStringLiteral("Export Profile")));
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+  key(QStringLiteral("Escape"));
+  ASSERT_TRUE(windowGone(QStringLiteral("Options")));
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  quitWithoutSaving(QStringLiteral("sent-profileexport-quit"));
 }
 
 // The LWeight button's right-click Settings...: the lineweight dialog, whose Display Lineweight

@@ -11,7 +11,7 @@
 // - F3: with no object snap chosen it opens "Drafting Settings" (Escape keeps OSMODE); with snaps
 //   chosen it turns them off and on without a dialog.
 // - The toolbar area's menu: a toolbar hidden there stays hidden at the next start and comes back
-//   from it; its Lock Location entries set LOCKUI.
+//   from it, where it stood in its row; its Lock Location entries set LOCKUI.
 // - An array's grip menu: "Row Count" on its last row's grip takes a typed count, not "abc" or 0.
 // - File > Exit ends the program with status 0.
 #include <QFile>
@@ -415,7 +415,7 @@ TEST_F(WindowPartsScreenTest, AToolbarHiddenFromTheToolbarAreaMenuStaysHiddenAtT
   });
   EXPECT_LT(toolbarChange(hidden, again), 0.01)
     << "the hidden toolbar came back; see screenshots/windowparts-toolbars-again.png";
-  // Back, though not always where it was in the row: as many icons as at first.
+  // Back: as many icons as at first.
   toolbarMenu(7, 0);
   last = QImage();
   const QImage back = waitForShot(QStringLiteral("windowparts-toolbars-back"), [&](const QImage& s) {
@@ -426,6 +426,42 @@ TEST_F(WindowPartsScreenTest, AToolbarHiddenFromTheToolbarAreaMenuStaysHiddenAtT
     << "see screenshots/windowparts-toolbars-back.png";
   EXPECT_LT(toolbarInk(hidden), toolbarInk(bare) * 9 / 10);
   quitWithoutSaving(QStringLiteral("windowparts-toolbars-quit2"));
+}
+
+// MAIN > Draw hidden from the toolbar area's menu, and shown again from it after a restart, comes
+// back where it stood in its row, not at the row's end: the toolbar row looks as it did before.
+TEST_F(WindowPartsScreenTest, AToolbarHiddenAndShownAgainComesBackWhereItStood)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  QImage last;
+  const auto toolbarsStill = [&](const QImage& s) {
+    const bool same = !last.isNull() && toolbarChange(last, s) < 0.001;
+    last = s;
+    return same;
+  };
+  const QImage bare = waitForShot(QStringLiteral("windowparts-toolbarplace-bare"), toolbarsStill);
+  toolbarMenu(7, 0);
+  last = QImage();
+  const QImage hidden = waitForShot(QStringLiteral("windowparts-toolbarplace-hidden"), [&](const QImage& s) {
+    return toolbarsStill(s) && toolbarChange(bare, s) > 0.02;
+  });
+  ASSERT_GT(toolbarChange(bare, hidden), 0.02) << "see screenshots/windowparts-toolbarplace-hidden.png";
+  quitWithoutSaving(QStringLiteral("windowparts-toolbarplace-quit1"));
+  m_main.clear();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  last = QImage();
+  waitForShot(QStringLiteral("windowparts-toolbarplace-again"),
+              [&](const QImage& s) { return toolbarsStill(s) && toolbarChange(hidden, s) < 0.01; });
+  toolbarMenu(7, 0);
+  last = QImage();
+  const QImage back = waitForShot(QStringLiteral("windowparts-toolbarplace-back"), [&](const QImage& s) {
+    return toolbarsStill(s) && toolbarChange(bare, s) < 0.002;
+  });
+  EXPECT_LT(toolbarChange(bare, back), 0.002)
+    << "the Draw toolbar came back elsewhere; see screenshots/windowparts-toolbarplace-back.png";
+  quitWithoutSaving(QStringLiteral("windowparts-toolbarplace-quit"));
 }
 
 // Lock Location > Docking Toolbars, then Floating Toolbars, in the toolbar area's menu: LOCKUI 1,

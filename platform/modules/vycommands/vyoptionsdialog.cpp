@@ -50,6 +50,28 @@ CVyProfileManager* profiles()
   return hub ? hub->GetVyProfileManager() : nullptr;
 }
 
+// The file name Export suggests for a profile: its name without what a file system refuses or
+// what would change the folder, so that the user can keep it. The program's own placeholder
+// name of the default profile ("<<unnamed profile>>") gives "Unnamed profile".
+QString exportFileName(const QString& profile)
+{
+  QString name = profile.trimmed();
+  if (name.startsWith(QLatin1String("<<")) && name.endsWith(QLatin1String(">>")) && name.size() > 4) {
+    name = name.mid(2, name.size() - 4).trimmed();
+    if (!name.isEmpty())
+      name[0] = name[0].toUpper();
+  }
+  QString safe;
+  for (const QChar c : name)
+    if (!QStringLiteral("/\\:*?\"<>|").contains(c) && c.category() != QChar::Other_Control)
+      safe += c;
+  // Leading dots would hide the file or name a folder ("..").
+  while (safe.startsWith(QLatin1Char('.')))
+    safe.remove(0, 1);
+  safe = safe.trimmed();
+  return (safe.isEmpty() ? QStringLiteral("Profile") : safe) + QStringLiteral(".xml");
+}
+
 // The painter device instead of OpenGL for the drawings opened from now on.
 constexpr int kPainterDevice = 8192;
 // AUTOSNAP: the marker, the snap tips and the magnet.
@@ -573,9 +595,8 @@ private:
     const QString name = chosenProfile();
     if (!manager || name.isEmpty())
       return;
-    const QString target =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Export Profile"), name + QStringLiteral(".xml"),
-                                   QStringLiteral("Profiles (*.xml)"));
+    const QString target = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Export Profile"), exportFileName(name), QStringLiteral("Profiles (*.xml)"));
     if (target.isEmpty())
       return;
     tell(manager->ProfileExport(CVyString(name), CVyString(target)), name, QStringLiteral("exported"));

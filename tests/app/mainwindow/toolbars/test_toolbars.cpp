@@ -102,6 +102,36 @@ TEST_F(ToolbarsTest, ThreeTopToolbarsWithTheSecondOnANewLineAreRecordedByLineAnd
   EXPECT_FALSE(record->floating);
 }
 
+// A layout saved while a toolbar is hidden keeps its place between the shown ones, so that it
+// comes back where it stood, however often the layout is saved meanwhile.
+TEST_F(ToolbarsTest, AHiddenToolbarKeepsItsPlaceInItsRowThroughSavesAndComesBackThere)
+{
+  FakeToolbarItem& a = toolbar(L"a", Qt::TopToolBarArea, 0, 0);
+  FakeToolbarItem& b = toolbar(L"b", Qt::TopToolBarArea, 0, 1);
+  FakeToolbarItem& c = toolbar(L"c", Qt::TopToolBarArea, 0, 2);
+  for (FakeToolbarItem* item : {&a, &b, &c})
+    registry->SetVisible(item, true);
+  registry->SaveState(false, 1, false, nullptr, false);
+  registry->SetVisible(&b, false);
+  for (int save = 0; save < 2; ++save) {
+    registry->SaveState(false, 1, false, nullptr, false);
+    EXPECT_EQ(recorded(a), std::make_pair(0, 0)) << save;
+    EXPECT_EQ(recorded(b), std::make_pair(0, 1)) << save;
+    EXPECT_EQ(recorded(c), std::make_pair(0, 2)) << save;
+    const ToolBarData* hidden = registry->Layout(1).toolBarData(b.GetObjectName(), false);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->visible);
+  }
+
+  registry->SetVisible(&b, true);
+  ASSERT_NE(widgetOf(b), nullptr);
+  const int at = window->layout()->indexOf(widgetOf(b));
+  EXPECT_GT(at, window->layout()->indexOf(widgetOf(a)));
+  EXPECT_LT(at, window->layout()->indexOf(widgetOf(c)));
+  EXPECT_FALSE(window->toolBarBreak(widgetOf(b)));
+  EXPECT_FALSE(window->toolBarBreak(widgetOf(c)));
+}
+
 TEST_F(ToolbarsTest, AFloatingRecordFloatsOnlyWhereAScreenShowsIt)
 {
   struct Case

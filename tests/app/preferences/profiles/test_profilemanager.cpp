@@ -168,6 +168,29 @@ TEST_F(ProfileManagerTest, ResetReturnsToTheBackupCopy)
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"13 Other"}));
 }
 
+// The variables a profile keeps go back with its reset: those of the backup copy, and the others
+// leave the profile, which then loads them at their defaults. A marker of a first load stays.
+TEST_F(ProfileManagerTest, ResetTakesTheProfilesVariablesBackToTheBackupCopy)
+{
+  CVyProfileImpl* work = add(L"Work");
+  CVyProfileImpl* other = add(L"Other");
+  ASSERT_EQ(manager.ProfileSetCurrent(work), 0);
+  ASSERT_TRUE(manager.SaveProfile(other)); // its backup copy
+  const CVyString variables(L"variables");
+  CVySettingsImpl* copy = other->GetSettingsCopyImpl();
+  copy->Write<int>(variables, CVyString(L"GRIPSIZE"), 7);
+  ASSERT_TRUE(copy->EndSave());
+  CVySettingsImpl* store = other->GetSettingsImpl();
+  store->Write<int>(variables, CVyString(L"CURSORSIZE"), 30);
+  store->Write<int>(variables, CVyString(L"GRIPSIZE"), 9);
+  store->Write<int>(variables, CVyString(L"firstrun"), 1);
+
+  EXPECT_EQ(manager.ProfileReset(CVyString(L"Other")), 0);
+  EXPECT_FALSE(store->HasKey(variables, CVyString(L"CURSORSIZE")));
+  EXPECT_EQ(store->Read<int>(variables, CVyString(L"GRIPSIZE")), 7);
+  EXPECT_TRUE(store->HasKey(variables, CVyString(L"firstrun")));
+}
+
 TEST(ProfileNames, OnlyNamesThatCanNameAFolderAreTaken)
 {
   struct Case

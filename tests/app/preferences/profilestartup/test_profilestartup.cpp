@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cvytestutils.h"
+#include "preferences/cvyprofileimpl.h"
 #include "preferences/cvyprofilemanagerimpl.h"
 #include "services/cvystartupswitches.h"
 
@@ -221,6 +222,29 @@ TEST_F(ProfileStartupTest, NoDefaultsGiveOneUnnamedProfile)
   EXPECT_EQ(manager.ProfileGetCurrent()->GetName(), CVyString(L"<<unnamed profile>>"));
   manager.OnDWGDirectUninitialized();
   EXPECT_TRUE(QFileInfo::exists(profilesFolder() + "/__unnamed profile__/profile.xml"));
+}
+
+// The unnamed profile's backup copy, which a reset returns to, holds the defaults the profile was
+// made with, not what its first session changed before the first save.
+TEST_F(ProfileStartupTest, TheUnnamedProfilesBackupCopyHoldsTheDefaultsItWasMadeWith)
+{
+  QDir(m_install.filePath("Default Files/Profiles")).removeRecursively();
+  const int made =
+    CVyProfileImpl(CVyString(), false).GetPreferences()->Drafting()->GetModelAnnoautoscaleValue();
+  ASSERT_NE(made, 3);
+  CVyProfileManagerImpl manager;
+  manager.OnDWGDirectInitialized();
+  ASSERT_NE(manager.ProfileGetCurrent(), nullptr);
+  manager.ProfileGetCurrent()->GetPreferences()->Drafting()->SetModelAnnoautoscaleValue(3);
+  manager.OnDWGDirectUninitialized();
+  const auto storedIn = [&](const char* file) {
+    CVyProfileImpl reread(
+      CVyString(QDir::toNativeSeparators(profilesFolder() + "/__unnamed profile__/" + file)), false);
+    reread.BeginLoad(0);
+    return reread.GetPreferences()->Drafting()->GetModelAnnoautoscaleValue();
+  };
+  EXPECT_EQ(storedIn("profile.xml"), 3);
+  EXPECT_EQ(storedIn("profile_copy.xml"), made);
 }
 
 namespace noru::test::preferences
