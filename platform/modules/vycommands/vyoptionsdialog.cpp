@@ -29,6 +29,9 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvydisplaydevice.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
 #include "cvypreferences.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
@@ -48,6 +51,19 @@ CVyProfileManager* profiles()
 {
   CVySystemServices* hub = GetVySystemServices();
   return hub ? hub->GetVyProfileManager() : nullptr;
+}
+
+// Every open drawing's window takes the background colours just stored.
+void showProfileBackgrounds()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (!documents)
+    return;
+  for (CVyDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Step())
+    if (CVyDocument* document = it->Document())
+      if (auto* device = dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()))
+        device->ShowProfileBackground();
 }
 
 // The painter device instead of OpenGL for the drawings opened from now on.
@@ -454,6 +470,7 @@ private:
       if (unsigned(prefs->Drafting()->GetDynaSnapMarkerColor()) != marker)
         prefs->Drafting()->SetDynaSnapMarkerColor(int(marker));
     }
+    showProfileBackgrounds();
     return true;
   }
 

@@ -100,10 +100,8 @@ bool CVyGLDisplayDevice::composePaperLayout(CVyViewImpl* view, int width, int he
   CVyLayoutPaperGL sheet(platform);
   std::vector<OdGePoint3d> paper, margins;
   CVyLayoutPaperGL::PaperProperties(layout, paper, margins);
-  if (GetVyDocument())
-    sheet.Draw(GetVyDocument(), view, ink, kSheet);
-  else
-    sheet.DrawSheet(view, paper, margins, ink, kSheet, CVyLayoutPaperGL::kSurround);
+  // Around the paper the window's background: the sheet colour of the profile.
+  sheet.DrawSheet(view, paper, margins, ink, kSheet, GetBackgroundColor());
   drawViewports(view, width, height);
   drawPaperSpace(view, width, height);
   if (VyRenderTraceOn()) {

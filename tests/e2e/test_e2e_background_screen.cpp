@@ -1,0 +1,151 @@
+// The background colours of the Options dialog's Display page on the screen, read back as
+// pixels: set by keys and taken by OK, the model colour fills the drawing window at once, a sheet
+// shows the sheet colour round its paper, model space shows the model colour again, and a restart
+// keeps both, on both OpenGL profiles and the painter device.
+#include <QImage>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+const char* const kDrawing = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (20, 0), dxfattribs={'color': 2})
+doc.modelspace().add_line((0, 10), (20, 10), dxfattribs={'color': 2})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+bool near(QRgb p, int r, int g, int b)
+{
+  return std::abs(qRed(p) - r) <= 3 && std::abs(qGreen(p) - g) <= 3 && std::abs(qBlue(p) - b) <= 3;
+}
+// The colours typed into the dialog: #204080 for model space, #806020 for sheets.
+bool isModel(QRgb p) { return near(p, 0x20, 0x40, 0x80); }
+bool isSheet(QRgb p) { return near(p, 0x80, 0x60, 0x20); }
+bool isPaper(QRgb p) { return near(p, 255, 255, 255); }
+bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; }
+
+// The window's drawing area, when it is mostly of the colour (with the drawing's yellow lines).
+QRect areaOf(const QImage& shot, bool (*colour)(QRgb))
+{
+  return drawingArea(shot, [colour](QRgb p) { return colour(p) || isYellow(p); });
+}
+bool fills(const QImage& shot, bool (*colour)(QRgb))
+{
+  const QRect area = areaOf(shot, colour);
+  return area.width() > shot.width() / 3 && area.height() > shot.height() / 3;
+}
+
+class BackgroundScreenTest : public ScreenRunTest
+{
+protected:
+  void key(const QString& name)
+  {
+    xdotool({QStringLiteral("key"), name});
+    m_program.waitForFinished(400);
+  }
+  void type(const QString& text)
+  {
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    m_program.waitForFinished(300);
+  }
+  QString waitForWindow(const QString& title, bool shown)
+  {
+    for (int waited = 0; waited < 15000; waited += 250) {
+      const QString id = xscreen::windowNamed(title);
+      if (id.isEmpty() != shown)
+        return shown ? id : QStringLiteral("gone");
+      m_program.waitForFinished(250);
+    }
+    return QString();
+  }
+
+  // Model space in the model colour, a sheet in the sheet colour round its white paper (the
+  // OpenGL device; the painter device shows the sheet's window in the sheet colour), and model
+  // space again.
+  void switchesShowTheirColours(const ScreenDevice& device)
+  {
+    const QString name = QString::fromLatin1(device.name);
+    const bool painter = !*device.profile;
+    typeLine(QStringLiteral("TILEMODE"));
+    typeLine(QStringLiteral("0"));
+    const QImage sheet = waitForShot(QStringLiteral("background-%1-sheet").arg(name), [&](const QImage& s) {
+      if (!areaOf(s, isModel).isEmpty())
+        return false;
+      if (painter)
+        return fills(s, isSheet);
+      const QRect surround = boxOf(s, isSheet);
+      const QRect paper = boxOf(s, isPaper, surround);
+      return surround.width() > s.width() / 3 && paper.width() > 100 && paper.height() > 100;
+    });
+    EXPECT_TRUE(areaOf(sheet, isModel).isEmpty()) << "the model colour on the sheet";
+    if (painter) {
+      EXPECT_TRUE(fills(sheet, isSheet)) << "no sheet colour";
+    } else {
+      const QRect surround = boxOf(sheet, isSheet);
+      const QRect paper = boxOf(sheet, isPaper, surround);
+      EXPECT_GT(surround.width(), sheet.width() / 3) << "no sheet colour round the paper";
+      EXPECT_GT(paper.width(), 100) << "no white paper on the sheet";
+      EXPECT_TRUE(surround.contains(paper)) << "the paper is not within the sheet colour";
+    }
+    typeLine(QStringLiteral("TILEMODE"));
+    typeLine(QStringLiteral("1"));
+    const QImage model = waitForShot(QStringLiteral("background-%1-model-again").arg(name),
+                                     [](const QImage& s) { return fills(s, isModel); });
+    EXPECT_TRUE(fills(model, isModel)) << "model space did not take its colour back";
+    EXPECT_GT(boxOf(model, isYellow, areaOf(model, isModel)).width(), 20) << "the drawing is not shown";
+  }
+};
+} // namespace
+
+// The colours typed into Options on the first device and taken by OK show at once; each later
+// start (the other devices) shows them from the profile.
+TEST_F(BackgroundScreenTest, TheOptionsBackgroundColoursShowOnEveryDeviceAtEverySwitchAndAfterARestart)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kDrawing, QStringLiteral("lines.dxf"));
+  bool first = true;
+  for (const ScreenDevice& device : kScreenDevices) {
+    SCOPED_TRACE(device.name);
+    const QString name = QString::fromLatin1(device.name);
+    ASSERT_TRUE(startOnDevice(device, {QStringLiteral("-nologo")}, file(QStringLiteral("lines.dxf"))))
+      << errors().toStdString();
+    if (first) {
+      // The present look: black model space.
+      const QImage black =
+        waitForShot(QStringLiteral("background-%1-default").arg(name),
+                    [](const QImage& s) { return fills(s, [](QRgb p) { return (p & 0xffffff) == 0; }); });
+      ASSERT_TRUE(fills(black, [](QRgb p) { return (p & 0xffffff) == 0; })) << "model space is not black";
+      typeLine(QStringLiteral("_OPTIONS"));
+      ASSERT_FALSE(waitForWindow(QStringLiteral("Options"), true).isEmpty()) << "no options dialog\n"
+                                                                             << errors().toStdString();
+      key(QStringLiteral("alt+d"));
+      key(QStringLiteral("alt+b"));
+      key(QStringLiteral("ctrl+a"));
+      type(QStringLiteral("#204080"));
+      key(QStringLiteral("alt+k"));
+      key(QStringLiteral("ctrl+a"));
+      type(QStringLiteral("#806020"));
+      key(QStringLiteral("Return"));
+      ASSERT_FALSE(waitForWindow(QStringLiteral("Options"), false).isEmpty()) << "OK left the dialog open";
+      xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+      first = false;
+    }
+    const QImage model = waitForShot(QStringLiteral("background-%1-model").arg(name),
+                                     [](const QImage& s) { return fills(s, isModel); });
+    ASSERT_TRUE(fills(model, isModel)) << "the model colour does not fill the window";
+    switchesShowTheirColours(device);
+    quitWithoutSaving(QStringLiteral("background-%1-quit").arg(name));
+  }
+}
+} // namespace noru::test
