@@ -20,6 +20,8 @@ import sys, ezdxf
 doc = ezdxf.new('R2018')
 doc.modelspace().add_line((0, 0), (20, 0), dxfattribs={'color': 2})
 doc.modelspace().add_line((0, 10), (20, 10), dxfattribs={'color': 2})
+doc.blocks.new('MARK').add_line((0, 0), (5, 5), dxfattribs={'color': 2})
+doc.modelspace().add_blockref('MARK', (8, 2))
 doc.saveas(sys.argv[1])
 print('made')
 )";
@@ -145,6 +147,17 @@ TEST_F(BackgroundScreenTest, TheOptionsBackgroundColoursShowOnEveryDeviceAtEvery
                                      [](const QImage& s) { return fills(s, isModel); });
     ASSERT_TRUE(fills(model, isModel)) << "the model colour does not fill the window";
     switchesShowTheirColours(device);
+    if (device.name == kScreenDevices[0].name) {
+      // A block editor session leaves model space in its colour.
+      typeLine(QStringLiteral("_BEDIT"));
+      typeLine(QStringLiteral("MARK"));
+      waitForShot(QStringLiteral("background-%1-bedit").arg(name),
+                  [](const QImage& s) { return boxOf(s, isYellow).width() > 20; });
+      typeLine(QStringLiteral("_BCLOSE"));
+      const QImage after = waitForShot(QStringLiteral("background-%1-after-bedit").arg(name),
+                                       [](const QImage& s) { return fills(s, isModel); });
+      EXPECT_TRUE(fills(after, isModel)) << "the block editor left another colour";
+    }
     quitWithoutSaving(QStringLiteral("background-%1-quit").arg(name));
   }
 }
