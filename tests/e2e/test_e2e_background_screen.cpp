@@ -26,6 +26,15 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// A second drawing, open while Options is closed.
+const char* const kOther = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (30, 30), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 bool near(QRgb p, int r, int g, int b)
 {
   return std::abs(qRed(p) - r) <= 3 && std::abs(qGreen(p) - g) <= 3 && std::abs(qBlue(p) - b) <= 3;
@@ -35,6 +44,7 @@ bool isModel(QRgb p) { return near(p, 0x20, 0x40, 0x80); }
 bool isSheet(QRgb p) { return near(p, 0x80, 0x60, 0x20); }
 bool isPaper(QRgb p) { return near(p, 255, 255, 255); }
 bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; }
+bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
 
 // The window's drawing area, when it is mostly of the colour (with the drawing's yellow lines).
 QRect areaOf(const QImage& shot, bool (*colour)(QRgb))
@@ -109,13 +119,14 @@ protected:
 };
 } // namespace
 
-// The colours typed into Options on the first device and taken by OK show at once; each later
-// start (the other devices) shows them from the profile.
+// The colours typed into Options on the first device and taken by OK show at once in both open
+// drawings; each later start (the other devices) shows them from the profile.
 TEST_F(BackgroundScreenTest, TheOptionsBackgroundColoursShowOnEveryDeviceAtEverySwitchAndAfterARestart)
 {
   if (!screenReady())
     return;
   makeDrawing(kDrawing, QStringLiteral("lines.dxf"));
+  makeDrawing(kOther, QStringLiteral("other.dxf"));
   bool first = true;
   for (const ScreenDevice& device : kScreenDevices) {
     SCOPED_TRACE(device.name);
@@ -128,6 +139,16 @@ TEST_F(BackgroundScreenTest, TheOptionsBackgroundColoursShowOnEveryDeviceAtEvery
         waitForShot(QStringLiteral("background-%1-default").arg(name),
                     [](const QImage& s) { return fills(s, [](QRgb p) { return (p & 0xffffff) == 0; }); });
       ASSERT_TRUE(fills(black, [](QRgb p) { return (p & 0xffffff) == 0; })) << "model space is not black";
+      // A second drawing in front: Options changes both.
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("other.dxf")));
+      ASSERT_GT(boxOf(waitForShot(QStringLiteral("background-%1-other").arg(name),
+                                  [](const QImage& s) { return boxOf(s, isRed).width() > 20; }),
+                      isRed)
+                  .width(),
+                20)
+        << "the second drawing is not shown";
       typeLine(QStringLiteral("_OPTIONS"));
       ASSERT_FALSE(waitForWindow(QStringLiteral("Options"), true).isEmpty()) << "no options dialog\n"
                                                                              << errors().toStdString();
@@ -141,6 +162,12 @@ TEST_F(BackgroundScreenTest, TheOptionsBackgroundColoursShowOnEveryDeviceAtEvery
       key(QStringLiteral("Return"));
       ASSERT_FALSE(waitForWindow(QStringLiteral("Options"), false).isEmpty()) << "OK left the dialog open";
       xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+      const QImage other = waitForShot(QStringLiteral("background-%1-other-model").arg(name), [](const QImage& s) {
+        return fills(s, [](QRgb p) { return isModel(p) || isRed(p); });
+      });
+      EXPECT_TRUE(fills(other, [](QRgb p) { return isModel(p) || isRed(p); })) << "the drawing in front kept black";
+      // Closed, it leaves the first drawing in front, which took the colour behind it.
+      typeLine(QStringLiteral("_CLOSE"));
       first = false;
     }
     const QImage model = waitForShot(QStringLiteral("background-%1-model").arg(name),
