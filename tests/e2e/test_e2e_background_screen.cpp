@@ -1,6 +1,6 @@
 // The background colours of the Options dialog's Display page on the screen, read back as
 // pixels: set by keys and taken by OK, the model colour fills the drawing window at once, a sheet
-// shows the sheet colour round its paper, model space shows the model colour again, and a restart
+// shows its paper in the sheet colour, model space shows the model colour again, and a restart
 // keeps both, on both OpenGL profiles and the painter device.
 #include <QImage>
 
@@ -42,7 +42,7 @@ bool near(QRgb p, int r, int g, int b)
 // The colours typed into the dialog: #204080 for model space, #806020 for sheets.
 bool isModel(QRgb p) { return near(p, 0x20, 0x40, 0x80); }
 bool isSheet(QRgb p) { return near(p, 0x80, 0x60, 0x20); }
-bool isPaper(QRgb p) { return near(p, 255, 255, 255); }
+bool isSurround(QRgb p) { return near(p, 220, 220, 220); }
 bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; }
 bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
 
@@ -81,9 +81,9 @@ protected:
     return QString();
   }
 
-  // Model space in the model colour, a sheet in the sheet colour round its white paper (the
-  // OpenGL device; the painter device shows the sheet's window in the sheet colour), and model
-  // space again.
+  // Model space in the model colour, a sheet whose paper is in the sheet colour on the grey round
+  // it (the OpenGL device; the painter device, which draws no paper, shows the sheet's window in
+  // the sheet colour), and model space again.
   void switchesShowTheirColours(const ScreenDevice& device)
   {
     const QString name = QString::fromLatin1(device.name);
@@ -95,19 +95,19 @@ protected:
         return false;
       if (painter)
         return fills(s, isSheet);
-      const QRect surround = boxOf(s, isSheet);
-      const QRect paper = boxOf(s, isPaper, surround);
+      const QRect surround = boxOf(s, isSurround);
+      const QRect paper = boxOf(s, isSheet, surround);
       return surround.width() > s.width() / 3 && paper.width() > 100 && paper.height() > 100;
     });
     EXPECT_TRUE(areaOf(sheet, isModel).isEmpty()) << "the model colour on the sheet";
     if (painter) {
       EXPECT_TRUE(fills(sheet, isSheet)) << "no sheet colour";
     } else {
-      const QRect surround = boxOf(sheet, isSheet);
-      const QRect paper = boxOf(sheet, isPaper, surround);
-      EXPECT_GT(surround.width(), sheet.width() / 3) << "no sheet colour round the paper";
-      EXPECT_GT(paper.width(), 100) << "no white paper on the sheet";
-      EXPECT_TRUE(surround.contains(paper)) << "the paper is not within the sheet colour";
+      const QRect surround = boxOf(sheet, isSurround);
+      const QRect paper = boxOf(sheet, isSheet, surround);
+      EXPECT_GT(surround.width(), sheet.width() / 3) << "no grey round the paper";
+      EXPECT_GT(paper.width(), 100) << "the paper is not in the sheet colour";
+      EXPECT_TRUE(surround.contains(paper)) << "the paper is not within the grey round it";
     }
     typeLine(QStringLiteral("TILEMODE"));
     typeLine(QStringLiteral("1"));
@@ -162,10 +162,11 @@ TEST_F(BackgroundScreenTest, TheOptionsBackgroundColoursShowOnEveryDeviceAtEvery
       key(QStringLiteral("Return"));
       ASSERT_FALSE(waitForWindow(QStringLiteral("Options"), false).isEmpty()) << "OK left the dialog open";
       xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
-      const QImage other = waitForShot(QStringLiteral("background-%1-other-model").arg(name), [](const QImage& s) {
-        return fills(s, [](QRgb p) { return isModel(p) || isRed(p); });
-      });
-      EXPECT_TRUE(fills(other, [](QRgb p) { return isModel(p) || isRed(p); })) << "the drawing in front kept black";
+      const QImage other =
+        waitForShot(QStringLiteral("background-%1-other-model").arg(name),
+                    [](const QImage& s) { return fills(s, [](QRgb p) { return isModel(p) || isRed(p); }); });
+      EXPECT_TRUE(fills(other, [](QRgb p) { return isModel(p) || isRed(p); }))
+        << "the drawing in front kept black";
       // Closed, it leaves the first drawing in front, which took the colour behind it.
       typeLine(QStringLiteral("_CLOSE"));
       first = false;

@@ -85,8 +85,7 @@ bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p)
 bool isGreen(QRgb p) { return qGreen(p) > 150 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 bool isSheet(QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; }
-// Round the sheet the window's background: the profile's sheet colour, white unless set.
-bool isSurround(QRgb p) { return isSheet(p); }
+bool isSurround(QRgb p) { return qRed(p) == 220 && qGreen(p) == 220 && qBlue(p) == 220; }
 
 class GLDeviceScreenTest : public ScreenRunTest
 {

@@ -83,6 +83,8 @@ public:
   // space, the sheet colour on a sheet. A reference edit or the block editor keeps its own
   // colour while it runs. Without a profile the colour stays.
   void ShowProfileBackground();
+  // Whether a profile colour was shown: a device without a profile keeps its own colours.
+  bool ShowsProfileBackground() const { return m_profileBackground; }
   // The cross-hair's colour (0x00BBGGRR) from the display preferences: the model's or, on a
   // layout's paper, the layout's.
   ODCOLORREF GetCrosshairColor() const;
@@ -207,6 +209,7 @@ private:
   std::unique_ptr<CVyDisplayContext> m_context;
   OdDbDatabase* m_db = nullptr;
   ODCOLORREF m_background = 0;
+  bool m_profileBackground = false;
   std::vector<ODCOLORREF> m_palette;
   CVyViewImpl* m_active = nullptr;
   std::vector<CVyDeviceReactor*> m_reactors;

@@ -87,6 +87,7 @@ void CVyDisplayDevice::ShowProfileBackground()
   const unsigned int color =
     sheet ? display->GetGraphicsWinLayoutBackgrndColor() : display->GetGraphicsWinModelBackgrndColor();
   SetBackgroundColor(static_cast<ODCOLORREF>(color & 0x00FFFFFFu));
+  m_profileBackground = true;
 }
 
 CVyViewImpl* CVyDisplayDevice::GetActiveView() const
