@@ -31,8 +31,6 @@ namespace
 bool isDark(QRgb p) { return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110; }
 bool isRed(QRgb p) { return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90; }
 bool isPaper(QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; }
-bool isBright(QRgb p) { return qRed(p) > 160 && qGreen(p) > 160 && qBlue(p) > 160; }
-bool isBlack(QRgb p) { return qRed(p) < 20 && qGreen(p) < 20 && qBlue(p) < 20; }
 
 const char* const kPlacedViewports =
   "import sys, ezdxf\n"
@@ -93,15 +91,16 @@ TEST_P(SheetViewPlaceScreenTest, TheViewsFrameFollowsThePointerAtItsScaleAndIsPl
     typeLine(QString::fromLatin1(line));
 
   // Where the sheet's points are on the screen: the OpenGL device shows the sheet, and the red
-  // rectangle on it; the painter device shows paper space's trackers over a black picture without
-  // the sheet, where the zoomed window is the reference.
+  // rectangle on it; the painter device shows paper space's trackers without the sheet over a
+  // picture in the sheet colour (white unless set, so dark trackers), where the zoomed window is
+  // the reference.
   const bool painter = !*device.profile;
-  const auto ink = painter ? isBright : isDark;
+  const auto ink = isDark;
   QPoint origin;
   double perUnit = 0.0;
   waitForShot(QStringLiteral("sheetviewplace-%1-sheet").arg(name), [&](const QImage& s) {
     if (painter) {
-      const QRect area = drawingArea(s, isBlack);
+      const QRect area = drawingArea(s, isPaper);
       perUnit = std::min(area.width() / 400.0, area.height() / 300.0);
       origin = QPoint(static_cast<int>(std::lround(area.center().x() - 150 * perUnit)),
                       static_cast<int>(std::lround(area.center().y() + 100 * perUnit)));

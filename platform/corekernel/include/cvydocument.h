@@ -45,6 +45,8 @@ public:
   virtual CVyActionRecorder* GetActionRecorder() { return nullptr; }
   // Whether a reference is being edited in place in the document's drawing.
   virtual bool IsRefeditActive() const { return false; }
+  // Whether the block editor runs in the document's drawing.
+  virtual bool IsBEditActive() const { return false; }
 
   // The current picture of the document's drawing window, at the window's size, taken on the
   // main thread; false when the document shows in no window on a screen.

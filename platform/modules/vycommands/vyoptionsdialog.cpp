@@ -29,6 +29,9 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvydisplaydevice.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
 #include "cvypreferences.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
@@ -70,6 +73,19 @@ QString exportFileName(const QString& profile)
     safe.remove(0, 1);
   safe = safe.trimmed();
   return (safe.isEmpty() ? QStringLiteral("Profile") : safe) + QStringLiteral(".xml");
+}
+
+// Every open drawing's window takes the background colours just stored.
+void showProfileBackgrounds()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (!documents)
+    return;
+  for (CVyDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Step())
+    if (CVyDocument* document = it->Document())
+      if (auto* device = dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()))
+        device->ShowProfileBackground();
 }
 
 // The painter device instead of OpenGL for the drawings opened from now on.
@@ -476,6 +492,7 @@ private:
       if (unsigned(prefs->Drafting()->GetDynaSnapMarkerColor()) != marker)
         prefs->Drafting()->SetDynaSnapMarkerColor(int(marker));
     }
+    showProfileBackgrounds();
     return true;
   }
 

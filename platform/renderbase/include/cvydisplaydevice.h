@@ -79,6 +79,12 @@ public:
   void SetBackgroundColor(ODCOLORREF color);
   void SetBackground(unsigned int color) override { SetBackgroundColor(static_cast<ODCOLORREF>(color)); }
   const ODCOLORREF* GetPalette() const { return m_palette.data(); }
+  // The current profile's background for what the window shows: the model colour in model
+  // space, the sheet colour on a sheet. A reference edit or the block editor keeps its own
+  // colour while it runs. Without a profile the colour stays.
+  void ShowProfileBackground();
+  // Whether a profile colour was shown: a device without a profile keeps its own colours.
+  bool ShowsProfileBackground() const { return m_profileBackground; }
   // The cross-hair's colour (0x00BBGGRR) from the display preferences: the model's or, on a
   // layout's paper, the layout's.
   ODCOLORREF GetCrosshairColor() const;
@@ -112,7 +118,8 @@ public:
   // The kind of device the gate made: 0 OpenGL, 1 painter-based.
   int GetDeviceType() const { return m_type; }
   void SetDeviceType(int type) { m_type = type; }
-  // The layout shown; null after DestroyLayout. Either change invalidates the picture.
+  // The layout shown; null after DestroyLayout. Either change invalidates the picture; a layout
+  // shown takes the profile's background.
   void InitializeLayout(const OdDbObjectId& layoutId);
   void DestroyLayout();
   const OdDbObjectId& GetLayoutId() const { return m_layout; }
@@ -202,6 +209,7 @@ private:
   std::unique_ptr<CVyDisplayContext> m_context;
   OdDbDatabase* m_db = nullptr;
   ODCOLORREF m_background = 0;
+  bool m_profileBackground = false;
   std::vector<ODCOLORREF> m_palette;
   CVyViewImpl* m_active = nullptr;
   std::vector<CVyDeviceReactor*> m_reactors;

@@ -70,6 +70,26 @@ void CVyDisplayDevice::SetBackgroundColor(ODCOLORREF color)
   invalidate();
 }
 
+void CVyDisplayDevice::ShowProfileBackground()
+{
+  if (m_document && (m_document->IsRefeditActive() || m_document->IsBEditActive()))
+    return;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesDisplay* display = preferences ? preferences->Display() : nullptr;
+  if (!display)
+    return;
+  OdDbDatabase* db = GetDatabase();
+  auto* drawing = dynamic_cast<CVyDatabase*>(db);
+  const bool sheet = drawing ? !drawing->IsModelLayoutActive() : db && db->getTILEMODE() == 0;
+  const unsigned int color =
+    sheet ? display->GetGraphicsWinLayoutBackgrndColor() : display->GetGraphicsWinModelBackgrndColor();
+  SetBackgroundColor(static_cast<ODCOLORREF>(color & 0x00FFFFFFu));
+  m_profileBackground = true;
+}
+
 CVyViewImpl* CVyDisplayDevice::GetActiveView() const
 {
   if (m_active)
@@ -267,6 +287,7 @@ void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
     AddView(view);
     m_fittedAtOpen = true;
   }
+  ShowProfileBackground();
   invalidate();
 }
 

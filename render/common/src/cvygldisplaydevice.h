@@ -241,6 +241,8 @@ private:
   // The colours the geometry is made with: a paper layout's sheet is white whatever the
   // window's background.
   const ODCOLORREF* geometryPalette() const;
+  // The paper's colour on a sheet.
+  ODCOLORREF sheetColour() const;
 
   // The view drawn into its own picture, drawn anew only when the view, the window, the drawing
   // or the colours changed, and copied into the bound target; false when the view is to be

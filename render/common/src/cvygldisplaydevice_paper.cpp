@@ -45,9 +45,15 @@ OdDbObjectId CVyGLDisplayDevice::currentPaperLayout() const
   return id;
 }
 
+ODCOLORREF CVyGLDisplayDevice::sheetColour() const
+{
+  // A device without a profile colour shows white paper.
+  return ShowsProfileBackground() ? (GetBackgroundColor() & 0x00FFFFFFu) : kSheet;
+}
+
 const ODCOLORREF* CVyGLDisplayDevice::geometryPalette() const
 {
-  return currentPaperLayout().isNull() ? GetPalette() : odcmAcadPalette(kSheet);
+  return currentPaperLayout().isNull() ? GetPalette() : odcmAcadPalette(sheetColour());
 }
 
 void CVyGLDisplayDevice::followLayout(CVyViewImpl* view, const OdDbObjectId& layout)
@@ -96,14 +102,17 @@ bool CVyGLDisplayDevice::composePaperLayout(CVyViewImpl* view, int width, int he
   CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
   if (layout.isNull() || !platform)
     return false;
-  const ODCOLORREF ink = odcmAcadPalette(kSheet)[7];
+  // The paper in the window's background, the profile's sheet colour; the surround as the sheet
+  // draws it.
+  const ODCOLORREF background = sheetColour();
+  const ODCOLORREF ink = odcmAcadPalette(background)[7];
   CVyLayoutPaperGL sheet(platform);
   std::vector<OdGePoint3d> paper, margins;
   CVyLayoutPaperGL::PaperProperties(layout, paper, margins);
   if (GetVyDocument())
-    sheet.Draw(GetVyDocument(), view, ink, kSheet);
+    sheet.Draw(GetVyDocument(), view, ink, background);
   else
-    sheet.DrawSheet(view, paper, margins, ink, kSheet, CVyLayoutPaperGL::kSurround);
+    sheet.DrawSheet(view, paper, margins, ink, background, CVyLayoutPaperGL::kSurround);
   drawViewports(view, width, height);
   drawPaperSpace(view, width, height);
   if (VyRenderTraceOn()) {

@@ -71,11 +71,13 @@ public:
   CVySelectionSet* GetVyMainSelectionSet() override { return selection; }
   CVyDisplayDeviceBase* GetVyDisplayDevice() override { return device; }
   bool IsRefeditActive() const override { return refedit; }
+  bool IsBEditActive() const override { return bedit; }
 
   WindowDatabase* db = nullptr;
   CVySelectionSet* selection = nullptr;
   CVyDisplayDeviceBase* device = nullptr;
   bool refedit = false;
+  bool bedit = false;
 };
 
 class Documents : public CVyDocumentManager
@@ -243,6 +245,41 @@ TEST_F(DocumentSideTest, ADetachedTestWindowTakesTheBackgroundOfWhatItShows)
   test.db = nullptr;
   CVyCustBlockTestData(&test, &source, CVyString(L"Window")).DetachTestDocument();
   EXPECT_EQ(device.GetBackgroundColor(), ODCOLORREF(0x778899));
+}
+
+// The window shows the profile's colour of the space it shows; an edit running keeps its own.
+TEST_F(DocumentSideTest, AWindowTakesTheProfilesBackgroundOfItsSpaceButNotDuringAnEdit)
+{
+  CVyPreferencesDisplay* display = profiles.profile.GetPreferences()->Display();
+  display->SetGraphicsWinModelBackgrndColor(0x112233);
+  display->SetGraphicsWinLayoutBackgrndColor(0x445566);
+  OdSmartPtr<WindowDatabase> drawing = host.createDatabase(true, OdDb::kEnglish);
+  OdStaticRxObject<WindowDocument> window;
+  window.db = drawing.get();
+  CVyDisplayDevice device(&window, nullptr);
+  window.device = &device;
+  EXPECT_EQ(device.GetBackgroundColor(), ODCOLORREF(0)) << "a device starts black";
+  const struct
+  {
+    bool model, refedit, bedit;
+    ODCOLORREF expected;
+  } cases[] = {{true, false, false, 0x112233},
+               {false, false, false, 0x445566},
+               {true, true, false, 0x778899},
+               {false, false, true, 0x778899}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " refedit " << c.refedit << " bedit "
+                                    << c.bedit);
+    device.SetBackgroundColor(0x778899);
+    drawing->model = c.model;
+    window.refedit = c.refedit;
+    window.bedit = c.bedit;
+    device.ShowProfileBackground();
+    EXPECT_EQ(device.GetBackgroundColor(), c.expected);
+    // The palette follows: colour 7 draws black on a light background, white on a dark one.
+    const bool light = c.expected == 0x778899;
+    EXPECT_EQ(device.GetPalette()[7] & 0xFFFFFFu, light ? ODRGB(0, 0, 0) : ODRGB(255, 255, 255));
+  }
 }
 
 TEST_F(DocumentSideTest, SwitchingTheVisibilityStateEmptiesTheMainSelectionAndRefreshesTheProperties)

@@ -123,7 +123,7 @@ public:
   void SetInsideModelessOperation(bool inside) override;
   // Whether a reference or a block is being edited in place in the drawing.
   bool IsRefeditActive() const override;
-  bool IsBEditActive() const;
+  bool IsBEditActive() const override;
 
   // The display device that shows the drawing, or null. The document owns it; a new one
   // replaces (and deletes) the old one.
