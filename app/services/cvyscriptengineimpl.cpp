@@ -187,7 +187,13 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
   if (!lines)
     return false;
 
-  if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser()) {
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  // A script that starts a run of its own starts with no problem; one loaded from a running
+  // script adds its problem to the run's.
+  if (!queue)
+    m_runProblem->clear();
+  lines->SetProblemNote(m_runProblem);
+  if (queue) {
     // A script loaded while another runs: its lines are put in front of the rest at once.
     OdResBufPtr chain = chainOf(*lines);
     if (chain.isNull())
@@ -217,6 +223,13 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
     parser->SetScriptLines(std::move(lines));
   CVyExpressionParser::SetExecutionQueueParser(parser);
   return true;
+}
+
+CVyString CVyScriptEngineImpl::TakeRunProblem()
+{
+  CVyString problem(*m_runProblem);
+  m_runProblem->clear();
+  return problem;
 }
 
 void CVyScriptEngineImpl::PauseScript() {}

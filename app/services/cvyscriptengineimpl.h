@@ -42,6 +42,7 @@ public:
   void SetActive(bool active) override;
   void Stop() override;
   CVyString GetLoadProblem() const override { return CVyString(m_loadProblem); }
+  CVyString TakeRunProblem() override;
 
   // The command processor installs its parser's factory; without one a script cannot start a
   // queue of its own and is refused.
@@ -52,4 +53,6 @@ private:
   CVyString m_scriptPath;
   bool m_bActive = false;
   QString m_loadProblem;
+  // Written by the lines of the scripts of one run, which may be gone when it is read.
+  std::shared_ptr<QString> m_runProblem = std::make_shared<QString>();
 };

@@ -177,6 +177,14 @@ std::size_t CVyExpressionParser::generalTokenLength(std::wstring_view s, bool ig
       }
       if (c == L'"') {
         inString = true;
+      } else if (c == L';') {
+        // A LISP comment: to the line's end, or a ";| ... |;" block; its parentheses count for
+        // nothing, as for the LISP reader.
+        const bool block = i + 1 < n && s[i + 1] == L'|';
+        const std::size_t end = block ? s.find(L"|;", i + 2) : s.find(L'\n', i + 1);
+        if (end == std::wstring_view::npos)
+          return incomplete;
+        i = block ? end + 1 : end;
       } else if (c == L'(') {
         ++depth;
       } else if (c == L')' && --depth == 0) {
@@ -280,7 +288,13 @@ bool CVyExpressionParser::takeScriptLine()
     text = &item->getString();
   }
   item->setRestype(OdResBuf::kDxfXdAsciiString);
-  m_lines->Next(const_cast<OdString&>(*text).str());
+  m_headPrepared = false;
+  m_headStarted = false;
+  // An expression left open by the end of the script (or past its bounds) gives no entry.
+  if (!m_lines->Next(const_cast<OdString&>(*text).str())) {
+    m_buffer.release();
+    return false;
+  }
   m_headPrepared = false;
   m_headStarted = false;
   return true;

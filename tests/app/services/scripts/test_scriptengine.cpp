@@ -269,6 +269,116 @@ TEST_F(ScriptTest, AnUntrustedScriptIsNotRead)
   EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
 }
 
+// A line that opens a LISP expression goes on into the lines that close it, as one entry.
+TEST_F(ScriptTest, AnOpenExpressionTakesTheLinesThatCloseIt)
+{
+  struct Case
+  {
+    QByteArray file;
+    QStringList items;
+  };
+  const Case cases[] = {
+    {"(defun c:t ()\n  (command \"LINE\" \"0,0\" \"1,1\" \"\")\r\n  (princ))\nT\n",
+     {"1000:(defun c:t ()|  (command \"LINE\" \"0,0\" \"1,1\" \"\")|  (princ))|", "1000:T|", "5000"}},
+    // A string that holds a line feed, and parentheses in it.
+    {"(princ \"a\n(b\\\"\n\")\nX\n", {"1000:(princ \"a|(b\\\"|\")|", "1000:X|", "5000"}},
+    // Comments inside are the expression's: kept, their parentheses not counted.
+    {"(setq a\n; a comment ) here\n;| ) (\n |; 1)\nX\n",
+     {"1000:(setq a|; a comment ) here|;| ) (| |; 1)|", "1000:X|", "5000"}},
+    // Closed and opened again on one line; a line ending closed is an entry of its own.
+    {"(setq a 1) (setq b\n2)\n(princ)\n", {"1000:(setq a 1) (setq b|2)|", "1000:(princ)|", "5000"}},
+    // Only a line that starts with "(" opens one; inside a token a "(" opens nothing.
+    {"  (setq a\nX\n", {"1000:  (setq a|", "1000:X|", "5000"}},
+    {"(princ)x(y\nZ\n", {"1000:(princ)x(y|", "1000:Z|", "5000"}},
+    {"(a))\nX\n", {"1000:(a))|", "1000:X|", "5000"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(write("case.scr", c.file)), c.items) << c.file.constData();
+    // Decoded text is cut the same way.
+    EXPECT_EQ(read(write("wide.scr", encoded(QString::fromUtf8(c.file), "UTF-16LE"))), c.items)
+      << c.file.constData();
+  }
+}
+
+// An expression that never closes, or not within the bounds, is not run, and the reason names
+// the line it began on; the lines before it are entries as usual.
+TEST_F(ScriptTest, AnExpressionLeftOpenIsLeftOutByItsLine)
+{
+  QByteArray manyLines = "(progn\n";
+  for (std::size_t i = 0; i < kMostExpressionLines; ++i)
+    manyLines += "1\n";
+  const QByteArray longLine(kLongestExpression / 2 + 1, 'a');
+  struct Case
+  {
+    const char* what;
+    QByteArray file;
+    QStringList items;
+    int line; // the line named, 0 when nothing is left out
+    const char* reason;
+  };
+  const Case cases[] = {
+    {"open at the end", "LINE\n;c\n0,0\n(setq a\n(b\n", {"1000:LINE|", "1000:0,0|", "5000"}, 4, "not closed by its end"},
+    {"string open at the end", "(princ \"a)\n", {}, 1, "not closed by its end"},
+    {"just within the lines", manyLines.left(manyLines.size() - 4) + ")\nX\n",
+     {}, 0, ""},
+    {"one line too many", "X\n" + manyLines + ")\nY\n", {"1000:X|", "5000"}, 2, "within 10000 lines or 1048576 characters"},
+    {"too many characters", "(a\n" + longLine + "\n" + longLine + "\n)\nY\n", {}, 1, "within 10000 lines"},
+  };
+  for (const Case& c : cases) {
+    QString problem;
+    std::unique_ptr<CVyScriptLines> lines = ReadScript(CVyString(write("open.scr", c.file)), &problem);
+    ASSERT_NE(lines, nullptr) << c.what;
+    EXPECT_TRUE(problem.isEmpty()) << c.what;
+    auto note = std::make_shared<QString>();
+    lines->SetProblemNote(note);
+    QStringList items;
+    std::wstring line;
+    while (lines->Next(line))
+      items << QString::fromStdWString(line).replace('\n', '|');
+    if (c.line == 0) {
+      EXPECT_EQ(items.size(), 2) << c.what;
+      EXPECT_TRUE(lines->Problem().isEmpty()) << c.what;
+      continue;
+    }
+    QStringList expected;
+    for (const QString& item : c.items)
+      if (item != QLatin1String("5000"))
+        expected << item.mid(5);
+    EXPECT_EQ(items, expected) << c.what;
+    EXPECT_TRUE(lines->Problem().contains(QStringLiteral("begins on line %1 ").arg(c.line)))
+      << c.what << ": " << lines->Problem().toStdString();
+    EXPECT_TRUE(lines->Problem().contains(QString::fromLatin1(c.reason))) << lines->Problem().toStdString();
+    EXPECT_EQ(*note, lines->Problem()) << c.what;
+    EXPECT_TRUE(lines->IsEmpty()) << c.what;
+  }
+}
+
+// The queued run reports what its lines left out, once, also when the lines became a chain.
+TEST_F(ScriptTest, TheRunSaysWhichExpressionItLeftOut)
+{
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  const QString path = write("open.scr", "LINE\n(setq a\n1\n");
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(path)));
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  ASSERT_NE(queue, nullptr);
+  QStringList tokens;
+  for (OdResBufPtr token; queue->GetToken(token);)
+    tokens << QString::fromStdWString(token->getString().str()).replace('\n', '|');
+  EXPECT_EQ(tokens, QStringList{"LINE|"});
+  const QString problem = m_engine.TakeRunProblem().toQString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("begins on line 2 "))) << problem.toStdString();
+  EXPECT_TRUE(m_engine.TakeRunProblem().isEmpty());
+
+  // Made into a chain at once (a script loaded from a running one): the same.
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(write("inner.scr", "ZOOM\n(princ\n"))));
+  EXPECT_EQ(itemsOf(queue->GetBuffer()), (QStringList{"1000:ZOOM|", "5000"}));
+  EXPECT_TRUE(m_engine.TakeRunProblem().toQString().contains(QStringLiteral("begins on line 2 ")));
+  m_engine.Stop();
+  // A new run starts with none.
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(write("fine.scr", "(princ\n)\n"))));
+  EXPECT_TRUE(m_engine.TakeRunProblem().isEmpty());
+}
+
 TEST_F(ScriptTest, RestartRetriesTheLastPathAndStopDropsTheQueue)
 {
   CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
