@@ -188,11 +188,10 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
     return false;
 
   CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
-  // A script that starts a run of its own starts with no problem; one loaded from a running
-  // script adds its problem to the run's.
+  // A script that starts a run of its own starts without a problem; one loaded from a running
+  // script belongs to that run.
   if (!queue)
-    m_runProblem->clear();
-  lines->SetProblemNote(m_runProblem);
+    m_runProblem.clear();
   if (queue) {
     // A script loaded while another runs: its lines are put in front of the rest at once.
     OdResBufPtr chain = chainOf(*lines);
@@ -227,9 +226,15 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
 
 CVyString CVyScriptEngineImpl::TakeRunProblem()
 {
-  CVyString problem(*m_runProblem);
-  m_runProblem->clear();
-  return problem;
+  const QString problem = m_runProblem;
+  m_runProblem.clear();
+  return CVyString(problem);
+}
+
+void CVyScriptEngineImpl::NoteRunProblem(const CVyString& problem)
+{
+  if (m_runProblem.isEmpty())
+    m_runProblem = problem.toQString();
 }
 
 void CVyScriptEngineImpl::PauseScript() {}

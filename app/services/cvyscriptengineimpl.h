@@ -43,6 +43,7 @@ public:
   void Stop() override;
   CVyString GetLoadProblem() const override { return CVyString(m_loadProblem); }
   CVyString TakeRunProblem() override;
+  void NoteRunProblem(const CVyString& problem) override;
 
   // The command processor installs its parser's factory; without one a script cannot start a
   // queue of its own and is refused.
@@ -53,6 +54,5 @@ private:
   CVyString m_scriptPath;
   bool m_bActive = false;
   QString m_loadProblem;
-  // Written by the lines of the scripts of one run, which may be gone when it is read.
-  std::shared_ptr<QString> m_runProblem = std::make_shared<QString>();
+  QString m_runProblem;
 };

@@ -416,22 +416,24 @@ namespace
 // What the drawing holds, entity by entity, in the order of its model space.
 QStringList drawn(const QString& path)
 {
-  return runEzdxf("import sys, ezdxf\n"
-                       "d = ezdxf.readfile(sys.argv[1])\n"
-                       "for e in d.modelspace():\n"
-                       "    if e.dxftype() == 'LINE':\n"
-                       "        print('LINE %g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
-                       "    elif e.dxftype() == 'CIRCLE':\n"
-                       "        print('CIRCLE %g,%g r%g' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))\n"
-                       "    else:\n"
-                       "        print(e.dxftype())\n",
-                       {path});
+  return runEzdxf(
+    "import sys, ezdxf\n"
+    "d = ezdxf.readfile(sys.argv[1])\n"
+    "for e in d.modelspace():\n"
+    "    if e.dxftype() == 'LINE':\n"
+    "        print('LINE %g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
+    "    elif e.dxftype() == 'CIRCLE':\n"
+    "        print('CIRCLE %g,%g r%g' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))\n"
+    "    else:\n"
+    "        print(e.dxftype())\n",
+    {path});
 }
 } // namespace
 
 // An expression written over several lines of a script runs as one: a command defined over
 // lines (a comment and a string with a line feed inside) and then used, a (command ...) call
-// over lines, and an answer to a prompt given as such an expression.
+// over lines, and an answer to a prompt given as such an expression; a text answer that starts
+// with "(" stays one line.
 TEST_F(LispRunTest, AnExpressionOverSeveralScriptLinesRunsAsOne)
 {
   write(QStringLiteral("run.scr"), "(defun c:twolines ()\n"
@@ -451,12 +453,16 @@ TEST_F(LispRunTest, AnExpressionOverSeveralScriptLinesRunsAsOne)
                                    "(list 30 (+ 1\n"
                                    "            2))\n"
                                    "\n"
+                                   // A text asked for that starts with "(" is that line alone.
+                                   "SETVAR\nUSERS1\n(see note\n"
+                                   "(princ (strcat \"[\" (getvar \"USERS1\") \"]\"))\n"
                                    "_SAVEAS\nDXF\n2018\nout.dxf\n");
   const RunResult result = run(batch());
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
   EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("drawn\ntwice)"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("[(see note]"))) << result.out.toStdString();
   EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << result.out.toStdString();
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
   if (haveEzdxf())
@@ -481,7 +487,8 @@ TEST_F(LispRunTest, AnExpressionLeftOpenEndsTheRunNamingItsLine)
     const char* message;
   };
   const Case cases[] = {
-    {"open at the end", before + "(setq a\n  (list 1 \"2)\")\n", "begins on line 9 of the script is not closed by its end"},
+    {"open at the end", before + "(setq a\n  (list 1 \"2)\")\n",
+     "begins on line 9 of the script is not closed by its end"},
     {"open string", before + "(princ \"none)\n", "begins on line 9 of the script is not closed by its end"},
     {"past the bounds", before + runaway + ")\n_SAVEAS\nDXF\n2018\nlater.dxf\n",
      "begins on line 9 of the script is not closed within 10000 lines or 1048576 characters"},

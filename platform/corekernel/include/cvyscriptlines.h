@@ -1,22 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include <QByteArray>
-#include <QString>
 
 #include "corekernel_export.h"
 
 // A script's decoded text, cut into its lines one at a time as they are asked for: a line ends at
 // "\n" or "\r\n", and a "\r" at the very end goes too. Lines whose very first character is ";"
 // are comments and are left out; every other line is an entry, handed out with its line feed.
-// A line that starts with "(" and leaves a LISP expression open (its parentheses, a string or a
-// ";|" comment) takes the next lines into its entry, each with its line feed, until the expression
-// closes at a line's end: at most kMostExpressionLines lines and kLongestExpression characters.
-// An expression the end of the text leaves open is not handed out; one past the bounds is not
-// either, and nor is anything after it (its inner lines are no commands). Problem says why.
+// A script line that opens a LISP expression goes on into the lines that close it: at most this
+// many lines and characters, after which the expression and the rest of the script are dropped.
 constexpr std::size_t kMostExpressionLines = 10000;
 constexpr std::size_t kLongestExpression = 1 << 20;
 
@@ -36,17 +31,10 @@ public:
   // The next entry, with its line feed, written over line (its storage is kept); false when none
   // is left.
   bool Next(std::wstring& line);
-  // Why an expression was left out (naming the line it began on); empty while none was.
-  const QString& Problem() const { return m_problem; }
-  // Where the problem is written too, when none is there yet: the lines may be gone by the time
-  // it is read.
-  void SetProblemNote(std::shared_ptr<QString> note) { m_note = std::move(note); }
+  // The number (from 1, comments counted) of the line Next handed out last; 0 before the first.
+  std::size_t LastLine() const { return m_lastLine; }
 
 private:
-  // Takes the lines that an open expression at the start of line goes on into; false when it
-  // does not close within the bounds or the text (the rest is then dropped).
-  bool gather(std::wstring& line, std::size_t firstLine);
-  void fail(const QString& problem);
   void nextAscii(std::wstring& line);
   // Moves m_next past comment lines.
   void skipComments();
@@ -66,9 +54,7 @@ private:
   bool m_narrow = false;
   std::size_t m_size = 0;
   std::size_t m_next = 0;
-  // The number (from 1) of the line that starts at m_next.
-  std::size_t m_line = 1;
+  std::size_t m_line = 1; // the number of the line that starts at m_next
+  std::size_t m_lastLine = 0;
   bool m_hadEntries = false;
-  QString m_problem;
-  std::shared_ptr<QString> m_note;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QCoreApplication>
-
 CVyScriptLines::CVyScriptLines(std::wstring text) : m_text(std::move(text)), m_size(m_text.size())
 {
   skipComments();
@@ -104,150 +102,16 @@ inline void makeRoom(std::wstring& line, std::size_t size)
     to[i] = bytes[i];
   to[length] = L'\n';
   m_next = next;
-}
-
-namespace
-{
-// Whether a LISP expression is still open, read as the LISP reader reads it: strings with their
-// escapes, ";" comments to the line's end and ";| ... |;" comments. Between expressions only a
-// "(" where a token starts opens one, as the command line cuts its tokens.
-class OpenExpression
-{
-public:
-  bool IsOpen() const { return m_depth > 0; }
-
-  void Feed(const wchar_t* text, std::size_t length)
-  {
-    for (std::size_t i = 0; i < length; ++i)
-      feed(text[i]);
-  }
-
-private:
-  void feed(wchar_t c)
-  {
-    const wchar_t before = m_before;
-    m_before = c;
-    if (m_depth == 0) {
-      if (c == L'(' && (m_atStart || before == L' ' || before == L'\n' || before == L')'))
-        m_depth = 1;
-      m_atStart = false;
-      return;
-    }
-    switch (m_state) {
-    case State::String:
-      if (m_escaped)
-        m_escaped = false;
-      else if (c == L'\\')
-        m_escaped = true;
-      else if (c == L'"')
-        m_state = State::Code;
-      return;
-    case State::Semicolon:
-      m_state = c == L'|' ? State::Block : State::Line;
-      if (m_state == State::Line && c == L'\n')
-        m_state = State::Code;
-      m_bar = false;
-      return;
-    case State::Line:
-      if (c == L'\n')
-        m_state = State::Code;
-      return;
-    case State::Block:
-      if (m_bar && c == L';')
-        m_state = State::Code;
-      m_bar = c == L'|';
-      return;
-    case State::Code:
-      break;
-    }
-    if (c == L'"')
-      m_state = State::String;
-    else if (c == L';')
-      m_state = State::Semicolon;
-    else if (c == L'(')
-      ++m_depth;
-    else if (c == L')' && --m_depth == 0)
-      m_before = L')';
-  }
-
-  enum class State
-  {
-    Code,
-    String,
-    Semicolon,
-    Line,
-    Block
-  };
-  State m_state = State::Code;
-  std::size_t m_depth = 0;
-  wchar_t m_before = 0;
-  bool m_atStart = true;
-  bool m_escaped = false;
-  bool m_bar = false;
-};
-} // namespace
-
-void CVyScriptLines::fail(const QString& problem)
-{
-  m_problem = problem;
-  if (m_note && m_note->isEmpty())
-    *m_note = problem;
-  m_next = m_size;
-}
-
-bool CVyScriptLines::gather(std::wstring& line, std::size_t firstLine)
-{
-  OpenExpression expression;
-  expression.Feed(line.data(), line.size());
-  std::size_t lines = 1;
-  while (expression.IsOpen()) {
-    if (m_next >= m_size) {
-      fail(QCoreApplication::translate("CVyScriptLines", "The LISP expression that begins on line %1 of the "
-                                                         "script is not closed by its end; it was not run.")
-             .arg(firstLine));
-      return false;
-    }
-    std::size_t length = 0;
-    std::size_t next = 0;
-    cut(m_next, length, next);
-    if (++lines > kMostExpressionLines || line.size() + length + 1 > kLongestExpression) {
-      fail(QCoreApplication::translate("CVyScriptLines",
-                                       "The LISP expression that begins on line %1 of the script is not "
-                                       "closed within %2 lines or %3 characters; it and the rest of the "
-                                       "script were not run.")
-             .arg(firstLine)
-             .arg(kMostExpressionLines)
-             .arg(kLongestExpression));
-      return false;
-    }
-    const std::size_t from = line.size();
-    makeRoom(line, from + length + 1);
-    if (m_narrow) {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(m_ascii.constData() + m_next);
-      for (std::size_t i = 0; i < length; ++i)
-        line.push_back(static_cast<wchar_t>(bytes[i]));
-    } else {
-      line.append(m_text.data() + m_next, length);
-    }
-    line.push_back(L'\n');
-    expression.Feed(line.data() + from, length + 1);
-    m_next = next;
-    ++m_line;
-  }
-  return true;
+  skipComments();
 }
 
 bool CVyScriptLines::Next(std::wstring& line)
 {
   if (IsEmpty())
     return false;
-  const std::size_t first = m_line;
+  m_lastLine = m_line++;
   if (m_narrow) {
     nextAscii(line);
-    ++m_line;
-    if (line[0] == L'(' && !gather(line, first))
-      return false;
-    skipComments();
     return true;
   }
   const std::size_t start = m_next;
@@ -266,9 +130,6 @@ bool CVyScriptLines::Next(std::wstring& line)
     line.append(text + start, length);
     line += L'\n';
   }
-  ++m_line;
-  if (line[0] == L'(' && !gather(line, first))
-    return false;
   skipComments();
   return true;
 }
