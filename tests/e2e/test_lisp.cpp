@@ -465,10 +465,11 @@ TEST_F(LispRunTest, AnExpressionOverSeveralScriptLinesRunsAsOne)
   EXPECT_TRUE(result.out.contains(QStringLiteral("[(see note]"))) << result.out.toStdString();
   EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << result.out.toStdString();
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
-  if (haveEzdxf())
+  if (haveEzdxf()) {
     EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
               QStringList({QStringLiteral("LINE 0,0 5,5"), QStringLiteral("LINE 0,5 5,0"),
                            QStringLiteral("CIRCLE 10,10 r3"), QStringLiteral("LINE 20,0 30,3")}));
+  }
 }
 
 // An expression the script never closes is not run: the run ends with status 1 and says on which
@@ -505,8 +506,9 @@ TEST_F(LispRunTest, AnExpressionLeftOpenEndsTheRunNamingItsLine)
     EXPECT_FALSE(result.out.contains(QStringLiteral("malformed"))) << result.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("later.dxf"))));
     ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
-    if (haveEzdxf())
+    if (haveEzdxf()) {
       EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))), QStringList({QStringLiteral("LINE 0,0 5,5")}));
+    }
   }
 }
 
@@ -521,7 +523,8 @@ TEST_F(LispRunTest, SssetfirstGivesTheCommandItsPickFirstSet)
                                    "(princ (strcat \"\\nfirst \" (itoa (sslength (cadr (ssgetfirst))))))\n"
                                    "ERASE\n"
                                    "(progn (princ \"\\nafter \") (princ (ssgetfirst)) (princ))\n"
-                                   "(sssetfirst nil (ssadd (entlast)))\n"
+                                   // A set given alone is selected too.
+                                   "(sssetfirst (ssadd (entlast)))\n"
                                    "MOVE\n0,0\n0,-20\n"
                                    "(sssetfirst nil (ssget \"X\"))\n"
                                    "(sssetfirst nil nil)\n"
@@ -537,7 +540,8 @@ TEST_F(LispRunTest, SssetfirstGivesTheCommandItsPickFirstSet)
   // The cleared set leaves ERASE to ask.
   EXPECT_TRUE(result.out.contains(QStringLiteral("Select objects:"))) << result.out.toStdString();
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
-  if (haveEzdxf())
+  if (haveEzdxf()) {
     EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
               QStringList({QStringLiteral("LINE 0,0 5,5"), QStringLiteral("LINE 0,-10 5,-10")}));
+  }
 }

@@ -1458,7 +1458,8 @@ private:
     }
     if (name == L"SSSETFIRST") {
       // (sssetfirst gripset [pickset]): the pick set becomes what is selected before a command;
-      // nil clears it. Grips are not shown apart from the selection, so the grip set only comes back.
+      // nil clears it. Grips are not shown apart from the selection: the grip set is selected
+      // only when no pick set is given.
       count(1, 2);
       auto named = [&](size_t i, qpx_name words) -> const std::uint64_t* {
         if (i >= args.size() || !args[i])
@@ -1472,7 +1473,7 @@ private:
       qpx_name grips = {0, 0};
       qpx_name picks = {0, 0};
       const std::uint64_t* gripName = named(0, grips);
-      const std::uint64_t* pickName = named(1, picks);
+      const std::uint64_t* pickName = named(args.size() > 1 ? 1 : 0, picks);
       if (api->qpx_sssetfirst(pickName, gripName) != QPX_OK)
         return nullptr;
       return listOf({args[0], args.size() > 1 ? args[1] : nullptr});
