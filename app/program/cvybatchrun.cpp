@@ -199,6 +199,19 @@ void CVyBatchRun::checkScriptEnded()
     return;
   engine->SetActive(false);
   m_scriptEnded = true;
+  // An expression the script left open was not run: the lines before it were, and the run says
+  // what was left out.
+  const QString leftOut = engine->TakeRunProblem().toQString();
+  if (!leftOut.isEmpty() && !Failed()) {
+    // A run with a window says it as the script's stop.
+    if (m_mode != Mode::StartupScript)
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(CVyString(leftOut), nullptr, false);
+    if (m_mode != Mode::None) {
+      Fail(leftOut);
+      return;
+    }
+  }
   if (m_mode != Mode::Headless || Failed())
     return;
   // The script ended because a signal stopped it: that is a failure.

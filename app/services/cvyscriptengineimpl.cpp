@@ -187,7 +187,12 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
   if (!lines)
     return false;
 
-  if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser()) {
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  // A script that starts a run of its own starts without a problem; one loaded from a running
+  // script belongs to that run.
+  if (!queue)
+    m_runProblem.clear();
+  if (queue) {
     // A script loaded while another runs: its lines are put in front of the rest at once.
     OdResBufPtr chain = chainOf(*lines);
     if (chain.isNull())
@@ -217,6 +222,19 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
     parser->SetScriptLines(std::move(lines));
   CVyExpressionParser::SetExecutionQueueParser(parser);
   return true;
+}
+
+CVyString CVyScriptEngineImpl::TakeRunProblem()
+{
+  const QString problem = m_runProblem;
+  m_runProblem.clear();
+  return CVyString(problem);
+}
+
+void CVyScriptEngineImpl::NoteRunProblem(const CVyString& problem)
+{
+  if (m_runProblem.isEmpty())
+    m_runProblem = problem.toQString();
 }
 
 void CVyScriptEngineImpl::PauseScript() {}

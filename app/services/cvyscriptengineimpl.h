@@ -42,6 +42,8 @@ public:
   void SetActive(bool active) override;
   void Stop() override;
   CVyString GetLoadProblem() const override { return CVyString(m_loadProblem); }
+  CVyString TakeRunProblem() override;
+  void NoteRunProblem(const CVyString& problem) override;
 
   // The command processor installs its parser's factory; without one a script cannot start a
   // queue of its own and is refused.
@@ -52,4 +54,5 @@ private:
   CVyString m_scriptPath;
   bool m_bActive = false;
   QString m_loadProblem;
+  QString m_runProblem;
 };

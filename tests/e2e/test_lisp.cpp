@@ -410,3 +410,138 @@ TEST_F(LispRunTest, EntityListsAndTablesChangeTheSavedDrawing)
   EXPECT_EQ(rows, QStringList({QStringLiteral("LINE 0,0 7,8"), QStringLiteral("CIRCLE 10,10 r3"),
                                QStringLiteral("APPID True")}));
 }
+
+namespace
+{
+// What the drawing holds, entity by entity, in the order of its model space.
+QStringList drawn(const QString& path)
+{
+  return runEzdxf(
+    "import sys, ezdxf\n"
+    "d = ezdxf.readfile(sys.argv[1])\n"
+    "for e in d.modelspace():\n"
+    "    if e.dxftype() == 'LINE':\n"
+    "        print('LINE %g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
+    "    elif e.dxftype() == 'CIRCLE':\n"
+    "        print('CIRCLE %g,%g r%g' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))\n"
+    "    else:\n"
+    "        print(e.dxftype())\n",
+    {path});
+}
+} // namespace
+
+// An expression written over several lines of a script runs as one: a command defined over
+// lines (a comment and a string with a line feed inside) and then used, a (command ...) call
+// over lines, and an answer to a prompt given as such an expression; a text answer that starts
+// with "(" stays one line.
+TEST_F(LispRunTest, AnExpressionOverSeveralScriptLinesRunsAsOne)
+{
+  write(QStringLiteral("run.scr"), "(defun c:twolines ()\n"
+                                   "  ; the first line (from the origin)\n"
+                                   "  (command \"LINE\" \"0,0\" \"5,5\" \"\")\n"
+                                   "  (princ \"drawn\n"
+                                   "twice)\")\n"
+                                   "  (command \"LINE\" \"0,5\" \"5,0\" \"\")\n"
+                                   "  (princ))\n"
+                                   "TWOLINES\n"
+                                   "(command \"CIRCLE\"\n"
+                                   "         \"10,10\"\n"
+                                   "         3)\n"
+                                   "LINE\n"
+                                   "(list 20\n"
+                                   "      0)\n"
+                                   "(list 30 (+ 1\n"
+                                   "            2))\n"
+                                   "\n"
+                                   // A text asked for that starts with "(" is that line alone.
+                                   "SETVAR\nUSERS1\n(see note\n"
+                                   "(princ (strcat \"[\" (getvar \"USERS1\") \"]\"))\n"
+                                   "_SAVEAS\nDXF\n2018\nout.dxf\n");
+  const RunResult result = run(batch());
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("drawn\ntwice)"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("[(see note]"))) << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command"))) << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
+  if (haveEzdxf()) {
+    EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
+              QStringList({QStringLiteral("LINE 0,0 5,5"), QStringLiteral("LINE 0,5 5,0"),
+                           QStringLiteral("CIRCLE 10,10 r3"), QStringLiteral("LINE 20,0 30,3")}));
+  }
+}
+
+// An expression the script never closes is not run: the run ends with status 1 and says on which
+// line it began, and what came before it was done. One past the bounds goes the same way, and
+// nothing after it runs.
+TEST_F(LispRunTest, AnExpressionLeftOpenEndsTheRunNamingItsLine)
+{
+  const QByteArray before = "LINE\n0,0\n5,5\n\n_SAVEAS\nDXF\n2018\nout.dxf\n";
+  QByteArray runaway = "(progn\n";
+  for (int i = 0; i < 10001; ++i)
+    runaway += "(princ)\n";
+  struct Case
+  {
+    const char* what;
+    QByteArray script;
+    const char* message;
+  };
+  const Case cases[] = {
+    {"open at the end", before + "(setq a\n  (list 1 \"2)\")\n",
+     "begins on line 9 of the script is not closed by its end"},
+    {"open string", before + "(princ \"none)\n", "begins on line 9 of the script is not closed by its end"},
+    {"past the bounds", before + runaway + ")\n_SAVEAS\nDXF\n2018\nlater.dxf\n",
+     "begins on line 9 of the script is not closed within 10000 lines or 1048576 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file(QStringLiteral("out.dxf")));
+    write(QStringLiteral("run.scr"), c.script);
+    const RunResult result = run(batch());
+    ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message))) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QString::fromLatin1(c.message))) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("malformed"))) << result.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("later.dxf"))));
+    ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
+    if (haveEzdxf()) {
+      EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))), QStringList({QStringLiteral("LINE 0,0 5,5")}));
+    }
+  }
+}
+
+// sssetfirst makes a selection set what is selected before a command: ERASE and MOVE take it
+// without asking; (sssetfirst nil nil) clears it, and ssgetfirst reads it.
+TEST_F(LispRunTest, SssetfirstGivesTheCommandItsPickFirstSet)
+{
+  write(QStringLiteral("run.scr"), "LINE\n0,0\n5,5\n\n"
+                                   "CIRCLE\n10,10\n2\n"
+                                   "LINE\n0,10\n5,10\n\n"
+                                   "(sssetfirst nil (ssget \"X\" '((0 . \"CIRCLE\"))))\n"
+                                   "(princ (strcat \"\\nfirst \" (itoa (sslength (cadr (ssgetfirst))))))\n"
+                                   "ERASE\n"
+                                   "(progn (princ \"\\nafter \") (princ (ssgetfirst)) (princ))\n"
+                                   // A set given alone is selected too.
+                                   "(sssetfirst (ssadd (entlast)))\n"
+                                   "MOVE\n0,0\n0,-20\n"
+                                   "(sssetfirst nil (ssget \"X\"))\n"
+                                   "(sssetfirst nil nil)\n"
+                                   "(progn (princ \"\\ncleared \") (princ (ssgetfirst)) (princ))\n"
+                                   "ERASE\n\n"
+                                   "_SAVEAS\nDXF\n2018\nout.dxf\n");
+  const RunResult result = run(batch());
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\nfirst 1"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\nafter (nil nil)"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\ncleared (nil nil)"))) << result.out.toStdString();
+  // The cleared set leaves ERASE to ask.
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Select objects:"))) << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
+  if (haveEzdxf()) {
+    EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
+              QStringList({QStringLiteral("LINE 0,0 5,5"), QStringLiteral("LINE 0,-10 5,-10")}));
+  }
+}

@@ -186,6 +186,11 @@ private:
   bool takeScriptLine();
   // Makes every script line left into texts at the end of the buffer.
   void takeAllScriptLines() const;
+  // A script line's text that opens a LISP expression takes the script lines after it until the
+  // expression closes; false (the problem noted for the script's run) when the script ends first
+  // or the bounds are passed, when the rest of the script is dropped too.
+  bool joinOpenExpression(CVyString& text);
+  bool isLISPIgnoredInChain() const;
 
   CVyDocumentPtr m_document;
   mutable OdResBufPtr m_buffer;
@@ -196,6 +201,7 @@ private:
   std::unique_ptr<LinePool> m_linePool;
   mutable bool m_headPrepared = false; // the first text went through PrepareStringToParse
   mutable bool m_headStarted = false;  // tokens were taken from the first text
+  std::size_t m_headLine = 0;          // the script line the first text is, 0 when not known
   CVyExpressionParser* m_next = nullptr;
   CVyExpressionParser* m_prev = nullptr;
   CVyExecutionContext* m_context = nullptr;

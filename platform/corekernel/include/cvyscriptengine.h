@@ -17,4 +17,8 @@ public:
   virtual void Stop() = 0;
   // Why the last LoadScript refused a script it could read; empty otherwise.
   virtual CVyString GetLoadProblem() const { return CVyString(); }
+  // Why part of a running script was left out (an expression it never closed), once: reading it
+  // empties it. The command processor notes it where it meets it; the first one of a run stays.
+  virtual CVyString TakeRunProblem() { return CVyString(); }
+  virtual void NoteRunProblem(const CVyString&) {}
 };

@@ -10,6 +10,11 @@
 // A script's decoded text, cut into its lines one at a time as they are asked for: a line ends at
 // "\n" or "\r\n", and a "\r" at the very end goes too. Lines whose very first character is ";"
 // are comments and are left out; every other line is an entry, handed out with its line feed.
+// A script line that opens a LISP expression goes on into the lines that close it: at most this
+// many lines and characters, after which the expression and the rest of the script are dropped.
+constexpr std::size_t kMostExpressionLines = 10000;
+constexpr std::size_t kLongestExpression = 1 << 20;
+
 class COREKERNEL_EXPORT CVyScriptLines
 {
 public:
@@ -26,6 +31,8 @@ public:
   // The next entry, with its line feed, written over line (its storage is kept); false when none
   // is left.
   bool Next(std::wstring& line);
+  // The number (from 1, comments counted) of the line Next handed out last; 0 before the first.
+  std::size_t LastLine() const { return m_lastLine; }
 
 private:
   void nextAscii(std::wstring& line);
@@ -47,5 +54,7 @@ private:
   bool m_narrow = false;
   std::size_t m_size = 0;
   std::size_t m_next = 0;
+  std::size_t m_line = 1; // the number of the line that starts at m_next
+  std::size_t m_lastLine = 0;
   bool m_hadEntries = false;
 };

@@ -1456,6 +1456,42 @@ private:
         return api->qpx_ssdel(entity, named) == QPX_OK ? args[1] : nullptr;
       return api->qpx_ssmemb(entity, named) == QPX_OK ? args[0] : nullptr;
     }
+    if (name == L"SSSETFIRST") {
+      // (sssetfirst gripset [pickset]): the pick set becomes what is selected before a command;
+      // nil clears it. Grips are not shown apart from the selection: the grip set is selected
+      // only when no pick set is given.
+      count(1, 2);
+      auto named = [&](size_t i, qpx_name words) -> const std::uint64_t* {
+        if (i >= args.size() || !args[i])
+          return nullptr;
+        if (args[i]->kind != Kind::Pickset)
+          throw LispError(L"bad argument type: lselsetp " + print(args[i], true) + L" in " + name);
+        words[0] = args[i]->ename;
+        words[1] = args[i]->setWord;
+        return words;
+      };
+      qpx_name grips = {0, 0};
+      qpx_name picks = {0, 0};
+      const std::uint64_t* gripName = named(0, grips);
+      const std::uint64_t* pickName = named(args.size() > 1 ? 1 : 0, picks);
+      if (api->qpx_sssetfirst(pickName, gripName) != QPX_OK)
+        return nullptr;
+      return listOf({args[0], args.size() > 1 ? args[1] : nullptr});
+    }
+    if (name == L"SSGETFIRST") {
+      // (ssgetfirst): (gripset pickset), each nil when empty.
+      count(0, 0);
+      qpx_resbufW* grips = nullptr;
+      qpx_resbufW* picks = nullptr;
+      const int result = api->qpx_ssgetfirstW(&grips, &picks);
+      Ptr pickset;
+      if (result == QPX_OK && picks && picks->type == QPX_T_SELECTION_SET &&
+          (picks->value.name[0] || picks->value.name[1]))
+        pickset = makePickset(picks->value.name[0], picks->value.name[1]);
+      api->qpx_relrbW(grips);
+      api->qpx_relrbW(picks);
+      return listOf({nullptr, pickset});
+    }
     if (name == L"INITGET" || name == L"GETPOINT" || name == L"GETDIST" || name == L"GETINT" || name == L"GETREAL" ||
         name == L"GETKWORD" || name == L"GETSTRING") {
       count(0, 2);

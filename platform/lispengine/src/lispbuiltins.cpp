@@ -930,6 +930,8 @@ const Entry kBuiltins[] = {
   {L"SSDEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSDEL", a); }},
   {L"SSMEMB", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSMEMB", a); }},
   {L"SSGET", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSGET", a); }},
+  {L"SSSETFIRST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSSETFIRST", a); }},
+  {L"SSGETFIRST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSGETFIRST", a); }},
   {L"TEXTBOX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TEXTBOX", a); }},
   {L"INITGET", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"INITGET", a); }},
   {L"GETPOINT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETPOINT", a); }},

@@ -2,8 +2,12 @@
 
 #include <cwctype>
 
+#include <QCoreApplication>
+
 #include "OdError.h"
+#include "cvyaccessors.h"
 #include "cvyexecutioncontext.h"
+#include "cvyscriptengine.h"
 #include "cvyscriptlines.h"
 
 namespace
@@ -177,6 +181,14 @@ std::size_t CVyExpressionParser::generalTokenLength(std::wstring_view s, bool ig
       }
       if (c == L'"') {
         inString = true;
+      } else if (c == L';') {
+        // A LISP comment: to the line's end, or a ";| ... |;" block; its parentheses count for
+        // nothing, as for the LISP reader.
+        const bool block = i + 1 < n && s[i + 1] == L'|';
+        const std::size_t end = block ? s.find(L"|;", i + 2) : s.find(L'\n', i + 1);
+        if (end == std::wstring_view::npos)
+          return incomplete;
+        i = block ? end + 1 : end;
       } else if (c == L'(') {
         ++depth;
       } else if (c == L')' && --depth == 0) {
@@ -229,6 +241,7 @@ OdResBufPtr CVyExpressionParser::GetBuffer() const
 void CVyExpressionParser::SetBuffer(const OdResBufPtr& chain, bool prepare)
 {
   m_lines.reset();
+  m_headLine = 0;
   m_buffer = chain;
   m_headPrepared = !prepare;
   m_headStarted = false;
@@ -243,6 +256,7 @@ void CVyExpressionParser::SetScriptLines(std::unique_ptr<CVyScriptLines> lines)
 void CVyExpressionParser::ClearBuffer()
 {
   m_lines.reset();
+  m_headLine = 0;
   m_buffer.release();
   m_headPrepared = false;
   m_headStarted = false;
@@ -250,6 +264,7 @@ void CVyExpressionParser::ClearBuffer()
 
 void CVyExpressionParser::PopHead()
 {
+  m_headLine = 0;
   m_buffer = m_buffer->next();
   m_headPrepared = false;
   m_headStarted = false;
@@ -281,6 +296,7 @@ bool CVyExpressionParser::takeScriptLine()
   }
   item->setRestype(OdResBuf::kDxfXdAsciiString);
   m_lines->Next(const_cast<OdString&>(*text).str());
+  m_headLine = m_lines->LastLine();
   m_headPrepared = false;
   m_headStarted = false;
   return true;
@@ -316,6 +332,7 @@ void CVyExpressionParser::takeAllScriptLines() const
 // token (a script's lines are read once) instead of a new buffer made while the head is freed.
 void CVyExpressionParser::takeHeadAsToken(OdString&& text, OdResBufPtr& token)
 {
+  m_headLine = 0;
   if (heldHereOnly(m_buffer.get())) {
     // Handed over, not shared and let go: the rest of the chain becomes the head.
     token = std::move(m_buffer);
@@ -367,6 +384,13 @@ bool CVyExpressionParser::takeToken(OdResBufPtr& token)
       if (PrepareStringToParse(text))
         m_buffer->setString(text);
     }
+    // A script line that opens a LISP expression and leaves it open goes on into the next
+    // script lines; not where "(" is plain text (a string asked for).
+    if (!text.isEmpty() && text.str()[0] == L'(' && m_buffer->restype() == OdResBuf::kDxfXdAsciiString &&
+        !isLISPIgnoredInChain() && !joinOpenExpression(text)) {
+      PopHead();
+      continue;
+    }
     if (text.isEmpty()) {
       const bool emptyItem = !m_headStarted;
       if (emptyItem) { // an empty text of its own is an Enter
@@ -402,6 +426,163 @@ bool CVyExpressionParser::takeToken(OdResBufPtr& token)
     return true;
   }
   return m_next ? m_next->GetToken(token) : false;
+}
+
+namespace
+{
+// Whether a LISP expression is still open, read as the LISP reader reads it: strings with their
+// escapes, ";" comments to the line's end and ";| ... |;" comments. Between expressions only a
+// "(" where a token starts opens one, as the tokens are cut.
+class OpenExpression
+{
+public:
+  bool IsOpen() const { return m_depth > 0; }
+
+  void Feed(const std::wstring& text)
+  {
+    for (const wchar_t c : text)
+      feed(c);
+  }
+
+private:
+  void feed(wchar_t c)
+  {
+    const wchar_t before = m_before;
+    m_before = c;
+    if (m_depth == 0) {
+      if (c == L'(' && (m_atStart || before == L' ' || before == L'\n' || before == L')'))
+        m_depth = 1;
+      m_atStart = false;
+      return;
+    }
+    switch (m_state) {
+    case State::String:
+      if (m_escaped)
+        m_escaped = false;
+      else if (c == L'\\')
+        m_escaped = true;
+      else if (c == L'"')
+        m_state = State::Code;
+      return;
+    case State::Semicolon:
+      m_state = c == L'|' ? State::Block : c == L'\n' ? State::Code : State::Line;
+      m_bar = false;
+      return;
+    case State::Line:
+      if (c == L'\n')
+        m_state = State::Code;
+      return;
+    case State::Block:
+      if (m_bar && c == L';')
+        m_state = State::Code;
+      m_bar = c == L'|';
+      return;
+    case State::Code:
+      break;
+    }
+    if (c == L'"')
+      m_state = State::String;
+    else if (c == L';')
+      m_state = State::Semicolon;
+    else if (c == L'(')
+      ++m_depth;
+    else if (c == L')')
+      --m_depth;
+  }
+
+  enum class State
+  {
+    Code,
+    String,
+    Semicolon,
+    Line,
+    Block
+  };
+  State m_state = State::Code;
+  std::size_t m_depth = 0;
+  wchar_t m_before = 0;
+  bool m_atStart = true;
+  bool m_escaped = false;
+  bool m_bar = false;
+};
+
+// The expression as the message names it: by its line when that is known, else by its start.
+QString expressionNamed(std::size_t line, const std::wstring& text)
+{
+  if (line)
+    return QCoreApplication::translate("CVyExpressionParser", "The LISP expression that begins on line %1 of "
+                                                              "the script")
+      .arg(line);
+  QString start = QString::fromStdWString(text.substr(0, text.find(L'\n')));
+  if (start.size() > 60)
+    start = start.left(60) + QStringLiteral("...");
+  return QCoreApplication::translate("CVyExpressionParser", "The LISP expression of the script that begins "
+                                                            "\"%1\"")
+    .arg(start);
+}
+} // namespace
+
+bool CVyExpressionParser::isLISPIgnoredInChain() const
+{
+  const auto ignored = [](const CVyExpressionParser* parser) {
+    for (const CVyExpressionParser* p = parser; p; p = p->m_prev)
+      if (p->IsLISPIgnored())
+        return true;
+    for (const CVyExpressionParser* p = parser ? parser->m_next : nullptr; p; p = p->m_next)
+      if (p->IsLISPIgnored())
+        return true;
+    return false;
+  };
+  // A request for a text ignores LISP on the parser it answers through (the running context's),
+  // which need not be the one holding the script.
+  CVyExecutionContext* context = CVyExecutionContext::GetActiveVyExecutionContext();
+  return ignored(this) || ignored(g_staticParser) || (context && ignored(context->GetVyExpressionParser()));
+}
+
+bool CVyExpressionParser::joinOpenExpression(CVyString& text)
+{
+  OpenExpression expression;
+  expression.Feed(text.str());
+  if (!expression.IsOpen())
+    return true;
+  std::wstring joined = text.str();
+  std::wstring piece;
+  const std::size_t firstLine = m_headLine;
+  std::size_t lines = 1;
+  const auto refuse = [&](const QString& why) {
+    if (CVyScriptEngine* engine = GetVyScriptEngine())
+      engine->NoteRunProblem(CVyString(expressionNamed(firstLine, joined) + why));
+    return false;
+  };
+  while (expression.IsOpen()) {
+    // The script's next line: the next text of the chain, or the next of the lines not read yet.
+    OdResBufPtr next = m_buffer->next();
+    if (!next.isNull() && next->restype() == OdResBuf::kDxfXdAsciiString) {
+      piece = next->getString().str();
+      m_buffer->setNext(next->next().get());
+    } else if (next.isNull() && hasScriptLine()) {
+      m_lines->Next(piece);
+    } else {
+      return refuse(QCoreApplication::translate("CVyExpressionParser", " is not closed by its end; it was "
+                                                                       "not run."));
+    }
+    if (++lines > kMostExpressionLines || joined.size() + piece.size() > kLongestExpression) {
+      // Its inner lines are no commands: the rest of the script goes too.
+      m_lines.reset();
+      for (next = m_buffer->next(); !next.isNull() && next->restype() == OdResBuf::kDxfXdAsciiString;
+           next = m_buffer->next())
+        m_buffer->setNext(next->next().get());
+      return refuse(QCoreApplication::translate("CVyExpressionParser", " is not closed within %1 lines or %2 "
+                                                                       "characters; it and the rest of the "
+                                                                       "script were not run.")
+                      .arg(kMostExpressionLines)
+                      .arg(kLongestExpression));
+    }
+    joined += piece;
+    expression.Feed(piece);
+  }
+  text = CVyString(std::move(joined));
+  return true;
 }
 
 bool CVyExpressionParser::HasOwnInput() const

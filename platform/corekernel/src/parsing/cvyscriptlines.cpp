@@ -57,6 +57,7 @@ inline void CVyScriptLines::skipComments()
   while (m_next < m_size && at(m_next) == L';') {
     cut(m_next, length, next);
     m_next = next;
+    ++m_line;
   }
 }
 
@@ -108,6 +109,7 @@ bool CVyScriptLines::Next(std::wstring& line)
 {
   if (IsEmpty())
     return false;
+  m_lastLine = m_line++;
   if (m_narrow) {
     nextAscii(line);
     return true;

@@ -269,6 +269,137 @@ TEST_F(ScriptTest, AnUntrustedScriptIsNotRead)
   EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
 }
 
+// The tokens a queued script gives, line feeds shown as "|"; asChain: its lines made into a chain
+// first, as when a parser is chained behind the queue.
+QStringList queuedTokens(CVyScriptEngineImpl& engine, const QString& path, bool asChain)
+{
+  EXPECT_TRUE(engine.LoadScript(CVyString(path)));
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  if (!queue)
+    return {};
+  if (asChain)
+    queue->GetBuffer();
+  QStringList tokens;
+  for (OdResBufPtr token; queue->GetToken(token);)
+    tokens << QString::fromStdWString(token->getString().str()).replace('\n', '|');
+  delete queue;
+  return tokens;
+}
+
+// A script line that opens a LISP expression goes on into the script lines that close it: the
+// expression is one token.
+TEST_F(ScriptTest, AnOpenExpressionTakesTheScriptLinesThatCloseIt)
+{
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  struct Case
+  {
+    QByteArray file;
+    QStringList tokens;
+  };
+  const Case cases[] = {
+    {"(defun c:t ()\n  (command \"LINE\" \"0,0\" \"1,1\" \"\")\r\n  (princ))\nT\n",
+     {"(defun c:t ()|  (command \"LINE\" \"0,0\" \"1,1\" \"\")|  (princ))|", "T|"}},
+    // A string that holds a line feed, and parentheses in it.
+    {"(princ \"a\n(b\\\"\n\")\nX\n", {"(princ \"a|(b\\\"|\")|", "X|"}},
+    // LISP comments: their parentheses count for nothing; a script's comment line is left out.
+    {"(setq a ; ) here\n;a comment line )\n 1)\nX\n", {"(setq a ; ) here| 1)|", "X|"}},
+    {"(setq a ;| ) (\n |; 1)\nX\n", {"(setq a ;| ) (| |; 1)|", "X|"}},
+    // Opened again after one closed, or after a command's name, on the same line.
+    {"(setq a 1) (setq b\n2)\nX\n", {"(setq a 1) ", "(setq b|2)|", "X|"}},
+    {"LINE (list 1\n2)\n", {"LINE ", "(list 1|2)|"}},
+    // Inside a token a "(" opens nothing; a closed one is left as it is.
+    {"(princ)x(y\nZ\n", {"(princ)", "x(y|", "Z|"}},
+    {"(a))\nX\n", {"(a)", ")|", "X|"}},
+  };
+  for (const Case& c : cases)
+    for (const bool asChain : {false, true}) {
+      EXPECT_EQ(queuedTokens(m_engine, write("case.scr", c.file), asChain), c.tokens) << c.file.constData();
+      EXPECT_TRUE(m_engine.TakeRunProblem().isEmpty());
+    }
+  // Decoded text is cut the same way.
+  EXPECT_EQ(queuedTokens(m_engine, write("wide.scr", encoded("(princ\n\"\u00e9\")\n", "UTF-16LE")), false),
+            QStringList{"(princ|\"\u00e9\")|"});
+}
+
+// An expression the script never closes, or not within the bounds, is not run, and the run notes
+// why, naming the line it began on (or its start, once the lines are a chain); the tokens before
+// it are given as usual.
+TEST_F(ScriptTest, AnExpressionLeftOpenIsNotRunAndIsNamed)
+{
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  SetVyScriptEngine(&m_engine);
+  QByteArray manyLines = "(progn\n";
+  for (std::size_t i = 0; i < kMostExpressionLines; ++i)
+    manyLines += "1\n";
+  const QByteArray longLine(kLongestExpression / 2 + 1, 'a');
+  struct Case
+  {
+    const char* what;
+    QByteArray file;
+    QStringList tokens;
+    const char* named; // by its line, "" when nothing is left out
+    const char* namedInChain;
+    const char* reason;
+  };
+  const Case cases[] = {
+    {"open at the end",
+     "LINE\n;c\n0,0\n(setq a\n(b\n",
+     {"LINE|", "0,0|"},
+     "begins on line 4 of the script",
+     "begins \"(setq a\"",
+     "is not closed by its end; it was not run."},
+    {"string open at the end",
+     "(princ \"a)\n",
+     {},
+     "begins on line 1 ",
+     "begins \"(princ \"a)\"",
+     "not closed by its end"},
+    {"just within the lines", manyLines.left(manyLines.size() - 4) + ")\nX\n", {}, "", "", ""},
+    {"one line too many",
+     "X\n" + manyLines + ")\nY\n",
+     {"X|"},
+     "begins on line 2 ",
+     "begins \"(progn\"",
+     "is not closed within 10000 lines or 1048576 characters; it and the rest of the script were not run."},
+    {"too many characters",
+     "(a\n" + longLine + "\n" + longLine + "\n)\nY\n",
+     {},
+     "begins on line 1 ",
+     "begins \"(a\"",
+     "within 10000 lines"},
+  };
+  for (const Case& c : cases)
+    for (const bool asChain : {false, true}) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(asChain);
+      const QStringList tokens = queuedTokens(m_engine, write("open.scr", c.file), asChain);
+      const QString problem = m_engine.TakeRunProblem().toQString();
+      if (!*c.named) {
+        EXPECT_EQ(tokens.size(), 2);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        continue;
+      }
+      EXPECT_EQ(tokens, c.tokens);
+      EXPECT_TRUE(problem.contains(QString::fromLatin1(asChain ? c.namedInChain : c.named)))
+        << problem.toStdString();
+      EXPECT_TRUE(problem.contains(QString::fromLatin1(c.reason))) << problem.toStdString();
+      EXPECT_TRUE(m_engine.TakeRunProblem().isEmpty());
+    }
+  SetVyScriptEngine(nullptr);
+}
+
+// Where LISP is ignored (a request for a text), a line that starts with "(" is that text alone.
+TEST_F(ScriptTest, WhereLispIsIgnoredALineIsNotJoined)
+{
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  QueueParser asking(nullptr, OdResBufPtr());
+  asking.SetIgnoreLISP(true);
+  CVyExpressionParser::SetStaticExpressionParser(&asking);
+  EXPECT_EQ(queuedTokens(m_engine, write("text.scr", "(see note\nX\n"), false),
+            (QStringList{"(see note|", "X|"}));
+  CVyExpressionParser::SetStaticExpressionParser(nullptr);
+}
+
 TEST_F(ScriptTest, RestartRetriesTheLastPathAndStopDropsTheQueue)
 {
   CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);

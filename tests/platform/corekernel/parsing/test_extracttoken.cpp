@@ -92,6 +92,11 @@ TEST(ExtractToken, Table)
     {L"(princ \")(;\");X", kMacro, {"(princ \")(;\")", ";", "<incomplete:X>"}},
     {L"(command \"LINE\"\n\"0,0\")\n", kPlain, {"(command \"LINE\"\n\"0,0\")\n"}},
     {L"(setq a", kPlain, {"(setq a"}},
+    // LISP comments: their parentheses count for nothing.
+    {L"(princ 1 ; a ) note\n 2)\nX", kPlain, {"(princ 1 ; a ) note\n 2)\n", "X"}},
+    {L"(princ ;| ) |; 1) X", kPlain, {"(princ ;| ) |; 1) ", "X"}},
+    {L"(princ 1 ; )", kTyping, {"<incomplete:(princ 1 ; )>"}},
+    {L"(princ ;| ) ", kTyping, {"<incomplete:(princ ;| ) >"}},
     {L"(setq a", kMacro, {"<incomplete:(setq a>"}},
     {L"(+ 1 2) ", kPlainIgnoringLISP, {"(+ ", "1 ", "2) "}},
     // Typed text: nothing until a blank or line feed ends the run, or the parentheses balance.
