@@ -134,7 +134,8 @@ TEST_F(BlockEditorScopeTest, EverySelectionInASessionTakesOnlyTheEditedBlock)
 
 // The developer API's entity access in a session: the walk (entnext, entlast) goes through
 // Door's three lines only, and a model space line named by its handle is out of reach of
-// handent and entdel; outside the session the same line is reached again.
+// handent and entdel; outside the session the same line is reached again. BEDITNAME names Door
+// while the session runs and nothing after it.
 TEST_F(BlockEditorScopeTest, TheDeveloperAPIsEntityAccessStaysInsideTheSession)
 {
   const QByteArray handle = m_modelLine.toLatin1();
@@ -143,13 +144,16 @@ TEST_F(BlockEditorScopeTest, TheDeveloperAPIsEntityAccessStaysInsideTheSession)
     "(progn (setq n 0 e (entnext)) (while e (setq n (1+ n) e (entnext e))) (princ (strcat \"walked \" (itoa n))) (princ))\n"
     "(princ (if (= (cdr (assoc 0 (entget (entlast)))) \"LINE\") \"last is a line\" \"last is not a line\"))\n"
     "(princ (if (handent \"" + handle + "\") \"in session reached\" \"in session unreached\"))\n"
+    "(princ (strcat \"in session named \" (getvar \"BEDITNAME\")))\n"
     "_CBCLOSE\n"
     "(princ (if (handent \"" + handle + "\") \"after session reached\" \"after session unreached\"))\n"
+    "(princ (strcat \"after session named [\" (getvar \"BEDITNAME\") \"]\"))\n"
     "_QSAVE\n_EXIT\n";
   const RunResult result = runScript(script);
   ASSERT_FALSE(result.timedOut) << said(result).toStdString();
   EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
-  for (const char* text : {"walked 3", "last is a line", "in session unreached", "after session reached"})
+  for (const char* text : {"walked 3", "last is a line", "in session unreached", "after session reached",
+                           "in session named Door", "after session named []"})
     EXPECT_TRUE(said(result).contains(QString::fromLatin1(text))) << text << " in\n" << said(result).toStdString();
   if (haveEzdxf())
     expectModelAndDoorAsTheyWere(facts(), "entity access");

@@ -16,6 +16,7 @@ using namespace noru::test;
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 // The ink of the action icons, in the light and in the dark style.
 bool isIconInk(QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 40; }
+bool isGreen(QRgb p) { return qGreen(p) > 180 && qRed(p) < 90 && qBlue(p) < 90; }
 
 // A green frame round where the test module puts its block: x from -10 to 30, y from -15 to 25.
 const char* const kFrame = R"(
@@ -46,10 +47,23 @@ class CustBlockCommandsScreenTest : public ScreenRunTest
 {
 protected:
   // The pixel of a drawing point of the block (inserted at the origin), from the shown red line
-  // from (0,0) to (20,0).
+  // from (0,0) to (20,0), or from the frame in a session's picture.
   QPoint at(double x, double y) const
   {
-    return QPoint(line.left() + int(x / unitsPerPixel + 0.5), line.center().y() - int(y / unitsPerPixel + 0.5));
+    return QPoint(origin.x() + int(x / unitsPerPixel + 0.5), origin.y() - int(y / unitsPerPixel + 0.5));
+  }
+  // Once the session has opened in the block editor's own layout, the frame from (-10,-15) to
+  // (30,25) in its picture places the block's points.
+  void placeBySessionFrame(const QString& shot)
+  {
+    const QImage opened =
+      waitForBlockEditorShot(shot, placed, [](const QImage& s) { return boxOf(s, isGreen).width() > 40; });
+    const QRect frame = boxOf(opened, isGreen);
+    ASSERT_GT(frame.width(), 40) << "the frame is not shown (screenshots/" << shot.toStdString() << ".png)\n"
+                                 << said().toStdString();
+    unitsPerPixel = 40.0 / (frame.width() - 1);
+    origin =
+      QPoint(frame.left() + int(10 / unitsPerPixel + 0.5), frame.top() + int(25 / unitsPerPixel + 0.5));
   }
   void moveTo(const QPoint& p)
   {
@@ -79,11 +93,12 @@ protected:
       << errors().toStdString();
     typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
     typeLine(QStringLiteral("Window"));
-    const QImage placed = waitForShot(shot, [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
+    placed = waitForShot(shot, [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
     line = boxOf(placed, isRed);
     ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/" << shot.toStdString() << ".png)\n"
                                 << said().toStdString();
     unitsPerPixel = 20.0 / (line.width() - 1);
+    origin = QPoint(line.left(), line.center().y());
   }
   // A real double-click of the left button there.
   void doubleClickAt(const QPoint& p)
@@ -122,7 +137,10 @@ protected:
     return found;
   }
 
+  QImage placed;
   QRect line;
+  // The pixel of the drawing's origin.
+  QPoint origin;
   double unitsPerPixel = 1.0;
   QString m_out;
 };
@@ -137,6 +155,7 @@ TEST_F(CustBlockCommandsScreenTest, HideAndShowByRealPicksLeaveNoTransparencyAnd
   ASSERT_NO_FATAL_FAILURE(placeGripBlock(QStringLiteral("custblockcommands")));
   typeLine(QStringLiteral("_BEDIT"));
   typeLine(QStringLiteral("Window"));
+  ASSERT_NO_FATAL_FAILURE(placeBySessionFrame(QStringLiteral("custblockcommands-session")));
   // The session draws the point parameter's label over the line, so what a pick hid is read
   // from the saved drawing rather than the screen.
   // Enter takes "Current"; the pick lands on the line between its grips.
@@ -267,7 +286,7 @@ TEST_F(CustBlockCommandsScreenTest, ADoubleClickOpensTheEditorWhoseEntitiesRunTh
   ASSERT_TRUE(waitForStart(QStringLiteral("BEDIT"), 0)) << said().toStdString();
   // The block asked for; the session shows it where the reference stands.
   typeLine(QStringLiteral("Window"));
-  m_program.waitForFinished(1000);
+  ASSERT_NO_FATAL_FAILURE(placeBySessionFrame(QStringLiteral("doubleclick-session")));
   key(QStringLiteral("Escape"));
 
   // The mirror element runs from (0,5) to (20,5), its grip at (10,5).

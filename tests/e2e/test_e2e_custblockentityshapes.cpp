@@ -13,6 +13,7 @@ using namespace noru::test;
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 bool isMagenta(QRgb p) { return qRed(p) > 180 && qBlue(p) > 180 && qGreen(p) < 90; }
 bool isCyan(QRgb p) { return qGreen(p) > 180 && qBlue(p) > 180 && qRed(p) < 90; }
+bool isGreen(QRgb p) { return qGreen(p) > 180 && qRed(p) < 90 && qBlue(p) < 90; }
 
 const char* const kFrame = R"(
 import sys, ezdxf
@@ -53,19 +54,26 @@ TEST_F(CustBlockEntityShapesScreenTest, ASessionDrawsEachParameterWithItsShapeLa
   typeLine(QStringLiteral("Window"));
   const QImage before =
     waitForShot(QStringLiteral("custblockshapes"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  const QRect line = boxOf(before, isRed);
-  ASSERT_GT(line.width(), 40) << "the reference is not shown (screenshots/custblockshapes.png)";
+  ASSERT_GT(boxOf(before, isRed).width(), 40)
+    << "the reference is not shown (screenshots/custblockshapes.png)";
   EXPECT_EQ(countIn(before, before.rect(), isMagenta), 0) << "no authoring entity before the session";
-  const double unitsPerPixel = 20.0 / (line.width() - 1);
-  const auto at = [&](double x, double y) {
-    return QPoint(line.left() + int(x / unitsPerPixel + 0.5), line.center().y() - int(y / unitsPerPixel + 0.5));
-  };
 
   typeLine(QStringLiteral("_BEDIT"));
   typeLine(QStringLiteral("Window"));
-  const QImage shot = waitForShot(QStringLiteral("custblockshapes-session"), [](const QImage& s) {
-    return boxOf(s, isMagenta).width() > 20 && boxOf(s, isCyan).width() > 4;
-  });
+  const QImage shot =
+    waitForBlockEditorShot(QStringLiteral("custblockshapes-session"), before, [](const QImage& s) {
+      return boxOf(s, isMagenta).width() > 20 && boxOf(s, isCyan).width() > 4 &&
+             boxOf(s, isGreen).width() > 40;
+    });
+  // The frame from (-10,-15) to (30,25), as the session's view shows it, places the block
+  // (inserted at the origin) on the screen.
+  const QRect frame = boxOf(shot, isGreen);
+  ASSERT_GT(frame.width(), 40) << "the frame is not shown (screenshots/custblockshapes-session.png)";
+  const double unitsPerPixel = 40.0 / (frame.width() - 1);
+  const auto at = [&](double x, double y) {
+    return QPoint(frame.left() + int((x + 10) / unitsPerPixel + 0.5),
+                  frame.top() + int((25 - y) / unitsPerPixel + 0.5));
+  };
   // The flip line, dotted from (0,5) to (20,5): dashes along it, gaps between.
   const QPoint left = at(0, 5), right = at(20, 5);
   const QRect flipLine(QPoint(left.x() + 8, left.y() - 2), QPoint(right.x() - 8, right.y() + 2));

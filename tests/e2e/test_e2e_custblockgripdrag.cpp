@@ -27,6 +27,7 @@ bool isMarkGrey(QRgb p)
 }
 // The grip dimensions' lines and text (ACI 7 on the dark background).
 bool isDimensionWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
+bool isGreen(QRgb p) { return qGreen(p) > 180 && qRed(p) < 90 && qBlue(p) < 90; }
 
 // A green frame round where the test module puts its block, and a yellow line at 45 degrees
 // through (5,10) for the alignment grip to land on.
@@ -60,11 +61,24 @@ protected:
     if (line.width() <= 40)
       return false;
     unitsPerPixel = 20.0 / (line.width() - 1);
+    origin = QPoint(line.left(), line.center().y());
+    return true;
+  }
+  // The green frame from (-10,-15) to (30,25) as the shot shows it places the drawing's points;
+  // false when it is not seen.
+  bool placeByFrame(const QImage& shot)
+  {
+    const QRect frame = boxOf(shot, isGreen);
+    if (frame.width() <= 40)
+      return false;
+    unitsPerPixel = 40.0 / (frame.width() - 1);
+    origin =
+      QPoint(frame.left() + int(10 / unitsPerPixel + 0.5), frame.top() + int(25 / unitsPerPixel + 0.5));
     return true;
   }
   QPoint at(double x, double y) const
   {
-    return QPoint(line.left() + int(x / unitsPerPixel + 0.5), line.center().y() - int(y / unitsPerPixel + 0.5));
+    return QPoint(origin.x() + int(x / unitsPerPixel + 0.5), origin.y() - int(y / unitsPerPixel + 0.5));
   }
   void moveTo(const QPoint& p)
   {
@@ -95,6 +109,8 @@ protected:
   }
 
   QRect line;
+  // The pixel of the drawing's origin.
+  QPoint origin;
   double unitsPerPixel = 1.0;
 };
 
@@ -201,14 +217,19 @@ TEST_F(CustBlockGripDragTest, InABlockEditingSessionAnElementShowsItsGripsAndADr
     << errors().toStdString();
   typeLine(QStringLiteral("NORUTESTGRIPBLOCK"));
   typeLine(QStringLiteral("Window"));
-  // The reference's red line tells where the block is; the session shows it at the same place.
   const QImage placed =
     waitForShot(QStringLiteral("custblockgripdrag-session"), [](const QImage& s) { return boxOf(s, isRed).width() > 40; });
-  line = boxOf(placed, isRed);
-  ASSERT_GT(line.width(), 40) << "screenshots/custblockgripdrag-session.png\n" << errors().toStdString();
-  unitsPerPixel = 20.0 / (line.width() - 1);
+  ASSERT_GT(boxOf(placed, isRed).width(), 40) << "screenshots/custblockgripdrag-session.png\n"
+                                              << errors().toStdString();
   typeLine(QStringLiteral("_BEDIT"));
   typeLine(QStringLiteral("Window"));
+  // The session shows the block where the reference stands, in the editor's own layout: the
+  // frame in its picture places the block's points.
+  const QImage opened =
+    waitForBlockEditorShot(QStringLiteral("custblockgripdrag-session-opened"), placed,
+                           [](const QImage& s) { return boxOf(s, isGreen).width() > 40; });
+  ASSERT_TRUE(placeByFrame(opened)) << "screenshots/custblockgripdrag-session-opened.png\n"
+                                    << errors().toStdString();
   // A linear element from (0,10) to (10,10), its label at (5,13).
   for (const char* answer : {"CBELEMENT", "Linear", "0,10", "10,10", "5,13", "2"})
     typeLine(QString::fromLatin1(answer));

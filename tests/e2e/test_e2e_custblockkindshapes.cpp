@@ -56,21 +56,25 @@ TEST_F(CustBlockKindShapesScreenTest, ASessionDrawsEveryParameterKindInItsCell)
   typeLine(QStringLiteral("Kinds"));
   const QImage before = waitForShot(QStringLiteral("custblockkinds"),
                                     [](const QImage& s) { return boxOf(s, isGreen).width() > 100; });
-  // The frame from (-15,-20) to (215,70) places the block's points on the screen.
-  const QRect frame = boxOf(before, isGreen);
-  ASSERT_GT(frame.width(), 100) << "the frame is not shown (screenshots/custblockkinds.png)";
+  ASSERT_GT(boxOf(before, isGreen).width(), 100) << "the frame is not shown (screenshots/custblockkinds.png)";
   EXPECT_EQ(countIn(before, before.rect(), isMagenta), 0) << "no authoring entity before the session";
+
+  typeLine(QStringLiteral("_BEDIT"));
+  typeLine(QStringLiteral("Kinds"));
+  const QImage shot =
+    waitForBlockEditorShot(QStringLiteral("custblockkinds-session"), before, [](const QImage& s) {
+      return boxOf(s, isMagenta).width() > 100 && boxOf(s, isCyan).width() > 100 &&
+             boxOf(s, isGreen).width() > 100;
+    });
+  // The frame from (-15,-20) to (215,70), as the session's view shows it, places the block's
+  // points on the screen.
+  const QRect frame = boxOf(shot, isGreen);
+  ASSERT_GT(frame.width(), 100) << "the frame is not shown (screenshots/custblockkinds-session.png)";
   const double unitsPerPixel = 230.0 / (frame.width() - 1);
   const auto at = [&](double x, double y) {
     return QPoint(frame.left() + int((x + 15) / unitsPerPixel + 0.5),
                   frame.top() + int((70 - y) / unitsPerPixel + 0.5));
   };
-
-  typeLine(QStringLiteral("_BEDIT"));
-  typeLine(QStringLiteral("Kinds"));
-  const QImage shot = waitForShot(QStringLiteral("custblockkinds-session"), [](const QImage& s) {
-    return boxOf(s, isMagenta).width() > 100 && boxOf(s, isCyan).width() > 100;
-  });
   const char* const kinds[] = {"point", "linear",     "polar",  "XY",         "rotation",
                                "flip",  "visibility", "lookup", "base point", "alignment"};
   for (int i = 0; i < 10; ++i) {

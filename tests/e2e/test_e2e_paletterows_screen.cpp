@@ -268,6 +268,10 @@ print('made')
   answers.removeLast();
   for (const QString& line : answers)
     typeLine(line);
+  // The editor framed Door's lines as it opened; the element's label and the activity's icon
+  // below them come into sight as a user would bring them.
+  for (const char* answer : {"_ZOOM", "_W", "-10,-10", "20,15"})
+    typeLine(QString::fromLatin1(answer));
   typeLine(QStringLiteral("PROPERTIES"));
   xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
   // The activity's icon, a blue double arrow on white, picked by a click.

@@ -16,6 +16,7 @@
 #include "cvycustblockutils.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyhostappservices.h"
 #include "cvyeditedblock.h"
 #include "cvypickaperture.h"
 #include "cvyselectionsetimplprivate.h"
@@ -117,7 +118,8 @@ QByteArray snapshot(const Session& session)
   if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(session.current.openObject().get()))
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
       queue.push_back(it->objectId());
-  if (OdDbDictionaryPtr nod = OdDbDictionary::cast(session.database->getNamedObjectsDictionaryId().openObject().get()))
+  if (OdDbDictionaryPtr nod =
+        OdDbDictionary::cast(session.database->getNamedObjectsDictionaryId().openObject().get()))
     queue.push_back(nod->getAt(L"VY_CUST_BLOCK_DATA"));
   std::set<OdDbObjectId> seen;
   for (std::size_t i = 0; i < queue.size(); ++i) {
@@ -160,7 +162,8 @@ void eraseBlock(const OdDbObjectId& blockId)
 // Without the customizable-block service the copy's entities simply replace the block's.
 bool copyEntitiesBack(const Session& session)
 {
-  OdDbBlockTableRecordPtr original = OdDbBlockTableRecord::cast(session.original.openObject(OdDb::kForWrite).get());
+  OdDbBlockTableRecordPtr original =
+    OdDbBlockTableRecord::cast(session.original.openObject(OdDb::kForWrite).get());
   OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(session.current.openObject().get());
   if (original.isNull() || current.isNull())
     return false;
@@ -188,7 +191,8 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
   // What the session drew may hold the block itself (a reference made by LISP, say): saved, the
   // block would hold itself without end.
   if (VyEditedBlock::Holds(session.current, session.original)) {
-    say(io, QStringLiteral("Block %1 cannot hold a reference of itself; erase it before saving.").arg(session.name));
+    say(io, QStringLiteral("Block %1 cannot hold a reference of itself; erase it before saving.")
+              .arg(session.name));
     return false;
   }
   CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
@@ -223,12 +227,28 @@ bool saveSession(OdEdUserIO* io, CVyDocument* document, Session& session)
   return true;
 }
 
+// BEDITNAME names the session's block while it runs: what hides or shows itself in the block
+// editor (the compare panel, the editor's toolbars, grips of patterns) reads it.
+void nameSession(const QString& name)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  if (!host)
+    return;
+  try {
+    host->setBEDITNAME(OdString(name.toStdWString().c_str()));
+  } catch (const OdError&) {
+    // No drawing history to hold it: nothing reads it either.
+  }
+}
+
 // While a session runs, a pick without a command takes the edited block's own entities (its
 // authoring entities and geometry, which stand where the session shows them), as the editor's
 // space would; the session's end gives the drawing's spaces back.
 void pickInSessionBlock(CVyDocument* document, const OdDbObjectId& block)
 {
-  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  auto* selection =
+    document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
   if (!selection)
     return;
   selection->Clear();
@@ -245,7 +265,9 @@ void endSession(OdEdUserIO* io, CVyDocument* document, const QString& what)
   sessions().erase(it);
   VyEditedBlock::Set(session.database, OdDbObjectId());
   pickInSessionBlock(document, OdDbObjectId());
-  if (OdDbObjectPtr reference = session.shown.isNull() ? OdDbObjectPtr() : session.shown.openObject(OdDb::kForWrite))
+  nameSession(QString());
+  if (OdDbObjectPtr reference =
+        session.shown.isNull() ? OdDbObjectPtr() : session.shown.openObject(OdDb::kForWrite))
     reference->erase();
   if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get())
     service->BeforeBEDITEnded(document, true);
@@ -269,7 +291,8 @@ Answer askAboutChanges(OdEdUserIO* io, const Session& session)
   if (!io)
     return Answer::None;
   const OdString prompt =
-    CVyString(QStringLiteral("Save changes to block %1? [Save/Discard/Cancel] <Save>: ").arg(session.name)).toOdString();
+    CVyString(QStringLiteral("Save changes to block %1? [Save/Discard/Cancel] <Save>: ").arg(session.name))
+      .toOdString();
   try {
     switch (io->getKeyword(prompt, L"Save Discard Cancel", 0)) {
     case 0:
@@ -404,7 +427,8 @@ QString blockOfReference(const OdDbObjectId& id, CVyCustBlockUtils* service)
 // anything else.
 QString proposedBlock(CVyDocument* document, CVyCustBlockUtils* service)
 {
-  auto* selection = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+  auto* selection =
+    document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
   if (!selection || selection->Length() != 1)
     return QString();
   return blockOfReference(selection->GetAt(0), service);
@@ -412,12 +436,14 @@ QString proposedBlock(CVyDocument* document, CVyCustBlockUtils* service)
 
 // The block of the reference picked at the point, in the drawing's current space; empty when no
 // reference lies there.
-QString pickedBlock(CVyDocument* document, OdDbDatabase* db, const OdGePoint3d& point, CVyCustBlockUtils* service)
+QString pickedBlock(CVyDocument* document, OdDbDatabase* db, const OdGePoint3d& point,
+                    CVyCustBlockUtils* service)
 {
   CVySelectionSetImplPrivate under(document, false, false);
   under.SetDatabase(db);
   under.SetSpaceId(db->getActiveLayoutBTRId());
-  under.AddObjectFilter([](const OdDbEntity* entity) { return OdDbBlockReference::cast(entity).get() != nullptr; });
+  under.AddObjectFilter(
+    [](const OdDbEntity* entity) { return OdDbBlockReference::cast(entity).get() != nullptr; });
   if (under.SelectByPoint(point, VyPickAperture(document->GetActiveVyView())) <= 0)
     return QString();
   return blockOfReference(under.GetAt(0), service);
@@ -467,9 +493,9 @@ int BEdit(OdEdCommandContext* context)
   }
   // A reference selected first proposes its block, a customizable one's master block.
   const QString proposed = proposedBlock(document, service);
-  const std::wstring prompt =
-    proposed.isEmpty() ? std::wstring(L"Block to edit: ")
-                       : QStringLiteral("Block to edit <%1>: ").arg(proposed).toStdWString();
+  const std::wstring prompt = proposed.isEmpty()
+                                ? std::wstring(L"Block to edit: ")
+                                : QStringLiteral("Block to edit <%1>: ").arg(proposed).toStdWString();
   QString answer;
   OdGePoint3d at;
   switch (askBlock(io, document, prompt, answer, at)) {
@@ -540,7 +566,8 @@ int BEdit(OdEdCommandContext* context)
   // The block's contents are shown where they stand, as the editor's space would show them.
   OdDbObjectId shown;
   {
-    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
     if (!model.isNull()) {
       OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
       reference->setDatabaseDefaults(db);
@@ -555,7 +582,10 @@ int BEdit(OdEdCommandContext* context)
   // From here on the session's selections, entity walks and changes by name reach only its block.
   VyEditedBlock::Set(db, current, original);
   pickInSessionBlock(document, current);
-  say(io, QStringLiteral("Editing block %1: %2 authoring entities.").arg(blockName).arg(authoringEntities(current)));
+  nameSession(blockName);
+  say(io, QStringLiteral("Editing block %1: %2 authoring entities.")
+            .arg(blockName)
+            .arg(authoringEntities(current)));
   return RTNORM;
 }
 
@@ -597,7 +627,8 @@ int BClose(OdEdCommandContext* context)
 
 bool endBlockEditor(OdEdUserIO* io, CVyDocument* document)
 {
-  Session* session = document ? sessionOf(document, static_cast<OdDbDatabase*>(document->GetVyDatabase())) : nullptr;
+  Session* session =
+    document ? sessionOf(document, static_cast<OdDbDatabase*>(document->GetVyDatabase())) : nullptr;
   return !session || closeSession(io, document, *session);
 }
 

@@ -292,6 +292,18 @@ QImage ScreenRunTest::waitForShot(const QString& name, const std::function<bool(
   return shot;
 }
 
+QImage ScreenRunTest::waitForBlockEditorShot(const QString& name, const QImage& before,
+                                             const std::function<bool(const QImage&)>& good)
+{
+  // The view's dark background, whatever it draws.
+  const auto ofView = [](QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; };
+  const int bottomBefore = drawingArea(before, ofView).bottom();
+  return waitForShot(name, [&](const QImage& shot) {
+    const QRect view = drawingArea(shot, ofView);
+    return !view.isEmpty() && view.bottom() > bottomBefore && good(shot);
+  });
+}
+
 QString ScreenRunTest::errors()
 {
   m_err += QString::fromLocal8Bit(m_program.readAllStandardError());

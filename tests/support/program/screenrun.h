@@ -77,6 +77,11 @@ protected:
   void quitWithoutSaving(const QString& shot);
   // Screenshots until good holds (at most 15 s); the last one, saved under the name.
   QImage waitForShot(const QString& name, const std::function<bool(const QImage&)>& good);
+  // Screenshots until the block editor's layout has settled, its drawing view reaching lower than
+  // in the shot before the session (the editor hides the layout tabs, and a view not framed by
+  // hand fits the drawing to the new size), and good holds (at most 15 s).
+  QImage waitForBlockEditorShot(const QString& name, const QImage& before,
+                                const std::function<bool(const QImage&)>& good);
   // What the program has written to standard error so far.
   QString errors();
   // A click into the command line's input (the lowest white row of the window's left quarter,
