@@ -95,7 +95,9 @@ protected:
   {
     for (const Word& w : words)
       if (w.text.compare(text, Qt::CaseInsensitive) == 0 ||
-          QString(w.text).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]"))).compare(text, Qt::CaseInsensitive) == 0)
+          QString(w.text)
+              .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")))
+              .compare(text, Qt::CaseInsensitive) == 0)
         return &w;
     return nullptr;
   }
@@ -153,7 +155,8 @@ TEST_F(StartWindowScreenTest, TheMenusAndAToolbarWithVisibleIconsShowOnAFreshSta
   m_program.waitForFinished(4000);
   const QList<Word> words = read(QStringLiteral("start-window"));
   for (const char* title : {"File", "Edit", "View", "Insert", "Draw", "Modify", "Tools", "Window", "Help"})
-    EXPECT_NE(find(words, QLatin1String(title)), nullptr) << title << ": " << texts(words).join(' ').toStdString();
+    EXPECT_NE(find(words, QLatin1String(title)), nullptr)
+      << title << ": " << texts(words).join(' ').toStdString();
 
   // The toolbars below the menu bar draw the icons' teal.
   const Word* file = find(words, QStringLiteral("File"));
@@ -181,7 +184,8 @@ TEST_F(StartWindowScreenTest, DrawHatchPickedWithTheMouseStartsHatch)
   xscreen::grab(m_shots, QStringLiteral("draw-hatch-started"));
   quit();
   EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
-  const QStringList history = ProgramRunTest::read(goodSession() + QStringLiteral("/history.txt")).split('\n');
+  const QStringList history =
+    ProgramRunTest::read(goodSession() + QStringLiteral("/history.txt")).split('\n');
   EXPECT_FALSE(history.filter(QRegularExpression(QStringLiteral("^_?HATCH$"))).isEmpty())
     << history.join('|').toStdString();
 }
@@ -220,6 +224,37 @@ print('bodies %d' % len([o for o in d.objects if o.dxftype() == 'NORUASSOCARRAYA
     << read.join('\n').toStdString() << "\nscreenshots/modify-menu-open.png";
 }
 
+// Modify > Move, clicked: the last object, a base point and a second point move it.
+TEST_F(StartWindowScreenTest, TheModifyMenusMoveMovesTheObjectsChosen)
+{
+  if (!m_ready)
+    return;
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(4000);
+  for (const char* line : {"_CIRCLE", "110,0", "1"})
+    typeLine(QString::fromLatin1(line));
+  ASSERT_TRUE(openMenu(QStringLiteral("Modify"), QStringLiteral("modify-menu-move")));
+  const QList<Word> entries = read(QStringLiteral("modify-menu-move-open"));
+  const Word* move = find(entries, QStringLiteral("Move"));
+  ASSERT_NE(move, nullptr) << texts(entries).join(' ').toStdString();
+  click(move->box.center());
+  m_program.waitForFinished(500);
+  ASSERT_TRUE(focusCommandLine());
+  for (const char* line : {"L", "", "0,0", "10,5"})
+    typeLine(QString::fromLatin1(line));
+  saveAs(QStringLiteral("moved.dxf"));
+  quit();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  const QStringList read = runEzdxf(R"(
+import sys, ezdxf
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE'):
+    print('circle %g,%g' % (e.dxf.center.x, e.dxf.center.y))
+)",
+                                    {file(QStringLiteral("moved.dxf"))});
+  EXPECT_EQ(read, QStringList{QStringLiteral("circle 120,5")})
+    << read.join('\n').toStdString() << "\nscreenshots/modify-menu-move-open.png";
+}
+
 TEST_F(StartWindowScreenTest, ARightClickShowsTheDefaultMenuAndWithASelectionTheEditMenu)
 {
   if (!m_ready)
@@ -229,8 +264,9 @@ TEST_F(StartWindowScreenTest, ARightClickShowsTheDefaultMenuAndWithASelectionThe
   // The middle of the drawing window: the black of the model space.
   const QImage shot = xscreen::grab(m_shots, QStringLiteral("context-before"));
   // (Looked for above the command window, whose text is black too.)
-  const QRect drawing = boxOf(shot, [](QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; },
-                              QRect(0, shot.height() / 10, shot.width() * 7 / 10, shot.height() * 6 / 10));
+  const QRect drawing = boxOf(
+    shot, [](QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; },
+    QRect(0, shot.height() / 10, shot.width() * 7 / 10, shot.height() * 6 / 10));
   ASSERT_GT(drawing.width(), 200) << "see screenshots/context-before.png";
   const QPoint middle = drawing.center();
   click(middle, "3");
@@ -249,7 +285,8 @@ TEST_F(StartWindowScreenTest, ARightClickShowsTheDefaultMenuAndWithASelectionThe
   m_program.waitForFinished(800);
   const QImage drawn = xscreen::grab(m_shots, QStringLiteral("context-line"));
   const QRect row(drawing.left(), middle.y(), drawing.width(), 1);
-  const QRect line = boxOf(drawn, [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) > 300; }, row);
+  const QRect line = boxOf(
+    drawn, [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) > 300; }, row);
   ASSERT_FALSE(line.isEmpty()) << "see screenshots/context-line.png";
   const QPoint onLine(line.center().x(), middle.y());
   click(onLine);
@@ -257,6 +294,7 @@ TEST_F(StartWindowScreenTest, ARightClickShowsTheDefaultMenuAndWithASelectionThe
   const QList<Word> edit = read(QStringLiteral("context-edit"), QRect(onLine, QSize(420, 420)));
   EXPECT_NE(find(edit, QStringLiteral("Erase")), nullptr) << texts(edit).join(' ').toStdString();
   EXPECT_NE(find(edit, QStringLiteral("Explode")), nullptr) << texts(edit).join(' ').toStdString();
+  EXPECT_NE(find(edit, QStringLiteral("Move")), nullptr) << texts(edit).join(' ').toStdString();
   quit();
   EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
 }
@@ -367,8 +405,9 @@ TEST_F(StartWindowScreenTest, ToolsWorkspacesSaveCurrentAsAsksForTheNameInTheDia
   EXPECT_TRUE(ProgramRunTest::read(files.next()).contains(QStringLiteral("workspace_name=\"Screened\"")));
   // The next start works in it.
   write(QStringLiteral("current.scr"), "(princ (strcat \"{\" (getvar \"WSCURRENT\") \"}\"))\n");
-  const RunResult next = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("current.scr"))},
-                             RunOptions{QString(), false, kRunBoundMs});
+  const RunResult next =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("current.scr"))},
+        RunOptions{QString(), false, kRunBoundMs});
   EXPECT_TRUE(next.out.contains(QStringLiteral("{Screened}"))) << next.out.toStdString();
 }
 
@@ -378,15 +417,19 @@ TEST_F(StartWindowScreenTest, WindowListsTheOpenDrawings)
     return;
   makeLineDrawing(QStringLiteral("first.dxf"), 1);
   makeLineDrawing(QStringLiteral("second.dxf"), 2);
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), file(QStringLiteral("first.dxf")),
-                             file(QStringLiteral("second.dxf"))}))
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), file(QStringLiteral("first.dxf")), file(QStringLiteral("second.dxf"))}))
     << errors().toStdString();
   m_program.waitForFinished(5000);
   ASSERT_TRUE(openMenu(QStringLiteral("Window"), QStringLiteral("window-menu")));
   const QStringList entries = texts(read(QStringLiteral("window-menu-open")));
-  EXPECT_FALSE(entries.filter(QRegularExpression(QStringLiteral("first"), QRegularExpression::CaseInsensitiveOption)).isEmpty())
+  EXPECT_FALSE(
+    entries.filter(QRegularExpression(QStringLiteral("first"), QRegularExpression::CaseInsensitiveOption))
+      .isEmpty())
     << entries.join(' ').toStdString();
-  EXPECT_FALSE(entries.filter(QRegularExpression(QStringLiteral("second"), QRegularExpression::CaseInsensitiveOption)).isEmpty())
+  EXPECT_FALSE(
+    entries.filter(QRegularExpression(QStringLiteral("second"), QRegularExpression::CaseInsensitiveOption))
+      .isEmpty())
     << entries.join(' ').toStdString();
   quit();
 }
