@@ -571,6 +571,11 @@ int BEdit(OdEdCommandContext* context)
     if (!model.isNull()) {
       OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
       reference->setDatabaseDefaults(db);
+      // On layer 0, by layer: the block's own layer-0 and by-block entities show as themselves,
+      // not in the current layer's colours.
+      reference->setLayer(db->getLayerZeroId());
+      reference->setColorIndex(256);
+      reference->setLinetype(OdString(L"ByLayer"));
       reference->setBlockTableRecord(current);
       shown = model->appendOdDbEntity(reference);
     }
