@@ -57,6 +57,32 @@ protected:
     m_ready = true;
   }
 
+  // A new drawing with a circle at 110,0 and the Modify menu's entry clicked, the command line
+  // given the keys back for the command's answers; false when the entry is not seen.
+  bool clickModifyEntryOnACircle(const QString& entry, const QString& shot)
+  {
+    if (!startOnScreen({QStringLiteral("-nologo")})) {
+      ADD_FAILURE() << errors().toStdString();
+      return false;
+    }
+    m_program.waitForFinished(4000);
+    for (const char* line : {"_CIRCLE", "110,0", "1"})
+      typeLine(QString::fromLatin1(line));
+    if (!openMenu(QStringLiteral("Modify"), shot)) {
+      ADD_FAILURE() << "no Modify menu (screenshots/" << shot.toStdString() << ".png)";
+      return false;
+    }
+    const QList<Word> entries = read(shot + QStringLiteral("-open"));
+    const Word* found = find(entries, entry);
+    if (!found) {
+      ADD_FAILURE() << "no " << entry.toStdString() << " in " << texts(entries).join(' ').toStdString();
+      return false;
+    }
+    click(found->box.center());
+    m_program.waitForFinished(500);
+    return focusCommandLine();
+  }
+
   // The words on the screen now, read from a shot kept under the name.
   // Within the part of the screen when one is given (a menu that opened there).
   QList<Word> read(const QString& name, const QRect& part = QRect())
@@ -196,17 +222,7 @@ TEST_F(StartWindowScreenTest, ModifyArrayPickedWithTheMouseMakesAnArray)
 {
   if (!m_ready)
     return;
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-  m_program.waitForFinished(4000);
-  for (const char* line : {"_CIRCLE", "110,0", "1"})
-    typeLine(QString::fromLatin1(line));
-  ASSERT_TRUE(openMenu(QStringLiteral("Modify"), QStringLiteral("modify-menu")));
-  const QList<Word> entries = read(QStringLiteral("modify-menu-open"));
-  const Word* array = find(entries, QStringLiteral("Array"));
-  ASSERT_NE(array, nullptr) << texts(entries).join(' ').toStdString();
-  click(array->box.center());
-  m_program.waitForFinished(500);
-  ASSERT_TRUE(focusCommandLine());
+  ASSERT_TRUE(clickModifyEntryOnACircle(QStringLiteral("Array"), QStringLiteral("modify-menu")));
   for (const char* line : {"L", "", "PO", "110,0", "100,0", "6", "360", "Y"})
     typeLine(QString::fromLatin1(line));
   saveAs(QStringLiteral("array.dxf"));
@@ -229,17 +245,7 @@ TEST_F(StartWindowScreenTest, TheModifyMenusMoveMovesTheObjectsChosen)
 {
   if (!m_ready)
     return;
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-  m_program.waitForFinished(4000);
-  for (const char* line : {"_CIRCLE", "110,0", "1"})
-    typeLine(QString::fromLatin1(line));
-  ASSERT_TRUE(openMenu(QStringLiteral("Modify"), QStringLiteral("modify-menu-move")));
-  const QList<Word> entries = read(QStringLiteral("modify-menu-move-open"));
-  const Word* move = find(entries, QStringLiteral("Move"));
-  ASSERT_NE(move, nullptr) << texts(entries).join(' ').toStdString();
-  click(move->box.center());
-  m_program.waitForFinished(500);
-  ASSERT_TRUE(focusCommandLine());
+  ASSERT_TRUE(clickModifyEntryOnACircle(QStringLiteral("Move"), QStringLiteral("modify-menu-move")));
   for (const char* line : {"L", "", "0,0", "10,5"})
     typeLine(QString::fromLatin1(line));
   saveAs(QStringLiteral("moved.dxf"));
