@@ -78,8 +78,7 @@ QString exportFileName(const QString& profile)
 // Every open drawing's window takes the background colours just stored.
 void showProfileBackgrounds()
 {
-  CVySystemServices* hub = GetVySystemServices();
-  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  CVyDocumentManager* documents = documentManager();
   if (!documents)
     return;
   for (CVyDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Step())

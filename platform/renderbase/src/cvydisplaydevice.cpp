@@ -70,24 +70,11 @@ void CVyDisplayDevice::SetBackgroundColor(ODCOLORREF color)
   invalidate();
 }
 
-namespace
-{
-// The current profile's display preferences; null without a profile.
-CVyPreferencesDisplay* currentDisplayPreferences()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
-  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
-  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->Display() : nullptr;
-}
-} // namespace
-
 void CVyDisplayDevice::ShowProfileBackground()
 {
   if (m_document && (m_document->IsRefeditActive() || m_document->IsBEditActive()))
     return;
-  CVyPreferencesDisplay* display = currentDisplayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   if (!display)
     return;
   OdDbDatabase* db = GetDatabase();
@@ -266,7 +253,7 @@ ODCOLORREF CVyDisplayDevice::GetCrosshairColor() const
 {
   OdDbDatabase* db = GetDatabase();
   const bool layout = db && db->getTILEMODE() == 0;
-  CVyPreferencesDisplay* display = currentDisplayPreferences();
+  CVyPreferencesDisplay* display = GetVyCurrentDisplayPreferences();
   // Without a profile the preferences' defaults: white over model space, black on paper.
   if (!display)
     return layout ? ODRGB(0, 0, 0) : ODRGB(255, 255, 255);
