@@ -65,7 +65,9 @@ QString WriteProtected(QDir folder, int depth)
   for (const QString& name : entries) {
     const QString path = folder.path() + QDir::separator() + name;
     const QFileInfo info(path);
-    if (!info.isWritable())
+    // An entry gone since the listing (another instance's temporary file, renamed into place)
+    // or a link to nothing is no folder to make writable.
+    if (!info.isWritable() && QFileInfo::exists(path))
       return path;
     // Linked folders are not entered: the link target lies outside the tree and may loop.
     if (!isDotEntry(name) && info.isDir() && !info.isSymLink()) {
